@@ -1,0 +1,33 @@
+#include "layout/rules.h"
+#include "output/writer.h"
+#include "tokens/window.h"
+
+void open_brace_rule(FormatState* s) {
+  flush_newlines(s);
+  s->paren_depth = 0;
+  s->at_statement_start = 1;
+  s->next = next_token(s, s->input);
+  if (!s->opt_brace_same_line && s->next->kind != '}' && s->out_column != 0 &&
+      s->opt_reformat)
+    emit_text(s, "\n");
+  if (!s->opt_strip && s->out_column != 0) emit_text(s, " ");
+  s->level_change += 1;
+  s->brace_depth = add_saturated(s->brace_depth, 1);
+  emit_text(s, "{");
+  if (s->next->kind != '}' && s->opt_reformat) emit_text(s, "\n");
+}
+
+void close_brace_rule(FormatState* s) {
+  flush_newlines(s);
+  s->paren_depth = 0;
+  s->at_statement_start = 1;
+  s->level = add_to_level(s->level, -1);  // the brace stands at the outer level
+  if (s->brace_depth > 0) s->brace_depth--;
+  s->after_close_brace = 1;
+  if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat)
+    emit_text(s, "\n");
+  else if (!s->opt_strip && s->out_column != 0)
+    emit_text(s, " ");
+  if (s->opt_reformat) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
+  emit_text(s, "}");
+}

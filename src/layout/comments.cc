@@ -1,0 +1,143 @@
+#include "layout/rules.h"
+#include "output/writer.h"
+
+enum {
+  LINE_WIDTH = 80,
+  LOWEST_COMMENT_COLUMN = 35,
+  COMMENT_GRID = 10,
+  COMMENT_GAP = 2,
+  COL1_EXTRA_LEVEL = -10,
+  COMMENT_TAB_STOP = 8,
+};
+
+static int16_t to_int16(int v) {
+  if (v > INT16_MAX) return INT16_MAX;
+  if (v < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(v);
+}
+
+// Under -b, a comment right after the '}' of an outermost block on the same
+// line ends that line and leaves an empty line.
+static void break_after_top_level_block(FormatState* s) {
+  if (s->opt_reformat && s->out_column > 0 && s->brace_depth == 0 &&
+      s->after_close_brace) {
+    emit_text(s, "\n");
+    emit_text(s, "\n");
+  }
+}
+
+static bool keeps_column_1(const FormatState* s, int16_t start) {
+  return s->opt_keep_col1_comments && start == 1;
+}
+
+void block_comment_rule(FormatState* s) {
+  int16_t start = s->cur->start_column;
+  s->comment_start_column = start;
+  if (s->opt_strip) return;
+  break_after_top_level_block(s);
+  s->after_close_brace = 0;
+  if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
+    emit_text(s, "\n");
+  if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
+  place_comment(s, start, text_width(s->cur->text));
+  s->pending_newlines = 0;
+  write_comment_lines(s, s->cur->text, start);
+  if (keeps_column_1(s, start)) s->extra_level = 0;
+  if (s->opt_reformat) emit_text(s, "\n");
+}
+
+void line_comment_rule(FormatState* s) {
+  int16_t start = s->cur->start_column;
+  s->comment_start_column = start;
+  if (s->opt_strip) return;
+  break_after_top_level_block(s);
+  s->after_close_brace = 0;
+  if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
+  place_comment(s, start, text_width(s->cur->text));
+  s->pending_newlines = 0;
+  emit_text(s, s->cur->text);
+  emit_text(s, "\n");
+  if (keeps_column_1(s, start)) s->extra_level = 0;
+  // The line end this comment consumed never arrives as a token.
+  s->prev_line_first_column = s->line_first_column;
+  s->prev_comment_start_column = s->comment_start_column;
+  s->comment_start_column = -1;
+  s->line_first_column = -1;
+}
+
+// A comment that begins an output line is aligned when its input line reads
+// as the continuation of the line above.
+static bool aligns_at_line_start(const FormatState* s, int16_t start) {
+  bool deeper = start > s->prev_line_first_column && s->last_kind != '{';
+  bool under_comment = s->prev_comment_start_column > 0 &&
+                       start >= s->prev_comment_start_column &&
+                       s->last_comment_column > 0;
+  return s->line_first_column == start && s->prev_line_first_column > 0 &&
+         (deeper || under_comment) && !keeps_column_1(s, start);
+}
+
+void place_comment(FormatState* s, int16_t start, int16_t width) {
+  if (s->out_column == 0 && !aligns_at_line_start(s, start)) {
+    s->last_comment_column = 0;
+    return;
+  }
+  int o = s->out_column;
+  int w = width;
+  int k = (o + COMMENT_GRID - 1) / COMMENT_GRID * COMMENT_GRID;
+  if (s->prev_comment_start_column >= 0 && s->last_comment_column > o &&
+      s->last_comment_column + w <= LINE_WIDTH)
+    k = s->last_comment_column;
+  if (k < LOWEST_COMMENT_COLUMN) k = LOWEST_COMMENT_COLUMN;
+  if (o + COMMENT_GAP > k) k += COMMENT_GAP;
+  while (k + w > LINE_WIDTH) k -= COMMENT_GRID;
+  if (o + COMMENT_GAP > k) k += COMMENT_GAP;
+  if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
+  s->comment_column = to_int16(k);
+  while (s->comment_column > s->out_column) emit_text(s, " ");
+  s->last_comment_column = s->out_column;
+}
+
+// Input column of the first character of line that is not a blank or a
+// tab, with tab stops every 8 columns.
+static int first_visible_column(const char* line) {
+  int column = 0;  // columns taken so far
+  for (; *line == ' ' || *line == '\t'; line++) {
+    if (*line == ' ')
+      column++;
+    else
+      column = (column + 1 + COMMENT_TAB_STOP - 1) / COMMENT_TAB_STOP * COMMENT_TAB_STOP;
+  }
+  return column + 1;
+}
+
+// Characters of line after its leading blanks, before its line break.
+static int visible_width(const char* line) {
+  while (*line == ' ' || *line == '\t') line++;
+  return text_width(line);
+}
+
+void write_comment_lines(FormatState* s, const char* text, int16_t start) {
+  int b = s->out_column;
+  const char* p = text;
+  bool first = true;
+  while (*p) {
+    int r = first ? s->line_first_column : first_visible_column(p);
+    int target = r - start + b;
+    // A target past the line cannot be reached with blanks; such a line is
+    // placed to end at column 80, or at its indentation when it is wider.
+    if (target > LINE_WIDTH) target = LINE_WIDTH - visible_width(p);
+    s->comment_column = to_int16(target);
+    while (s->comment_column > s->out_column) emit_text(s, " ");
+    while (*p == ' ' || *p == '\t') p++;
+    // One write per character, but "/*" and "*/" are one write each, so a
+    // wrap can never fall inside a comment delimiter.
+    while (*p) {
+      char piece[3] = {p[0], 0, 0};
+      if ((p[0] == '/' && p[1] == '*') || (p[0] == '*' && p[1] == '/')) piece[1] = p[1];
+      p += piece[1] ? 2 : 1;
+      emit_text(s, piece);
+      if (piece[0] == '\n') break;
+    }
+    first = false;
+  }
+}

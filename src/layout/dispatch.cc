@@ -1,0 +1,63 @@
+#include "layout/rules.h"
+#include "output/writer.h"
+
+void format_token(FormatState* s) {
+  if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
+  switch (s->cur->kind) {
+    case '{':
+      return open_brace_rule(s);
+    case '}':
+      return close_brace_rule(s);
+    case TK_PREPROCESSOR:
+      return preprocessor_rule(s);
+    case ')':
+    case ']':
+      return close_paren_rule(s);
+    case '(':
+    case '[':
+      return open_paren_rule(s);
+    case TK_OPERATOR:
+    case TK_SCOPE:
+      return operator_rule(s);
+    case TK_STAR:
+      return star_rule(s);
+    case TK_INCDEC:
+      return incdec_rule(s);
+    case TK_COLON:
+      return colon_rule(s);
+    case TK_WORD:
+    case TK_NUMBER:
+    case TK_STRING:
+    case TK_CHAR:
+      return word_rule(s);
+    case ';':
+      return semicolon_rule(s);
+    case ',':
+      return comma_rule(s);
+    case TK_DOT:
+    case TK_ARROW:
+      return dot_rule(s);
+    case TK_BLOCK_COMMENT:
+      return block_comment_rule(s);
+    case TK_LINE_COMMENT:
+      return line_comment_rule(s);
+    case TK_NEWLINE:
+      return newline_rule(s);
+    case TK_ERROR:
+      return error_rule(s);
+    default:
+      return default_rule(s);
+  }
+}
+
+void default_rule(FormatState* s) {
+  flush_newlines(s);
+  if (s->cur->text[0] == '\f') {
+    s->level -= 100;
+    emit_text(s, s->cur->text);
+    s->level += 100;
+    return;
+  }
+  emit_text(s, " ");
+  emit_text(s, s->cur->text);
+}

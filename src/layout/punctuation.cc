@@ -1,0 +1,114 @@
+#include "layout/rules.h"
+#include "output/writer.h"
+#include "tokens/window.h"
+
+// ';' and ',' share their steps: no flush (what is owed is dropped), and
+// outside parentheses and brackets they end the statement.
+static void end_of_item(FormatState* s) {
+  emit_text(s, s->cur->text);
+  s->pending_newlines = 0;
+  if (s->paren_depth == 0) {
+    s->at_statement_start = 1;
+    if (s->opt_reformat) s->pending_newlines = 1;
+  }
+  if (s->opt_reformat && s->brace_depth == 0 && s->after_close_brace)
+    s->pending_newlines++;
+  s->after_close_brace = 0;
+}
+
+void semicolon_rule(FormatState* s) { end_of_item(s); }
+
+void comma_rule(FormatState* s) { end_of_item(s); }
+
+void open_paren_rule(FormatState* s) {
+  flush_newlines(s);
+  s->paren_depth = add_saturated(s->paren_depth, 1);
+  TokenKind p = s->prev_kind;
+  if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
+        p == TK_UNARY || p == TK_INCDEC))
+    emit_text(s, " ");
+  emit_text(s, s->cur->text);
+}
+
+void close_paren_rule(FormatState* s) {
+  flush_newlines(s);
+  emit_text(s, s->cur->text);
+  if (s->paren_depth > 0) s->paren_depth--;
+}
+
+// An operand has just ended.
+static bool ends_operand(TokenKind k) {
+  return k == ')' || k == ']' || k == TK_NUMBER || k == TK_WORD ||
+         k == TK_INCDEC || k == TK_STRING || k == TK_CHAR;
+}
+
+// An operand can start.
+static bool starts_operand(TokenKind k) {
+  return k == '(' || k == TK_NUMBER || k == TK_WORD || k == TK_OPERATOR ||
+         k == TK_STAR || k == TK_CHAR || k == TK_STRING;
+}
+
+void operator_rule(FormatState* s) {
+  flush_newlines(s);
+  s->next = next_token(s, s->input);
+  s->next_kind = s->next->kind;
+  TokenKind last = s->last_kind;
+  if (ends_operand(last) && starts_operand(s->next_kind)) {
+    bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
+    if (!(s->out_column == 0 || strip_blank)) emit_text(s, " ");
+  } else {
+    s->cur->kind = TK_UNARY;
+    if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
+          last == ']' || last == TK_NUMBER || last == TK_WORD))
+      emit_text(s, " ");
+  }
+  emit_text(s, s->cur->text);
+}
+
+void star_rule(FormatState* s) {
+  flush_newlines(s);
+  TokenKind last = s->last_kind;
+  if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
+    emit_text(s, " ");
+  emit_text(s, s->cur->text);
+}
+
+void incdec_rule(FormatState* s) {
+  flush_newlines(s);
+  TokenKind p = s->prev_kind;
+  if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
+        p == TK_WORD))
+    emit_text(s, " ");
+  emit_text(s, s->cur->text);
+}
+
+void colon_rule(FormatState* s) {
+  flush_newlines(s);
+  TokenKind p = s->prev_kind;
+  if (!(s->opt_strip || s->out_column == 0 || p == '(' || p == '[' ||
+        s->extra_level != 0))
+    emit_text(s, " ");
+  if (s->extra_level != 0) {
+    s->extra_level = 0;  // the colon ends a label
+    emit_text(s, s->cur->text);
+    if (s->opt_reformat) s->pending_newlines = 1;
+    return;
+  }
+  emit_text(s, s->cur->text);
+}
+
+void dot_rule(FormatState* s) {
+  flush_newlines(s);
+  if (!(s->opt_strip || s->out_column == 0)) emit_text(s, " ");
+  emit_text(s, s->cur->text);
+}
+
+void preprocessor_rule(FormatState* s) {
+  flush_newlines(s);
+  s->paren_depth = 0;
+  if (s->out_column != 0) emit_text(s, "\n");
+  s->level -= 100;  // no indentation for this one write
+  emit_text(s, s->cur->text);
+  s->level += 100;
+  emit_text(s, "\n");
+}

@@ -1,0 +1,37 @@
+#include <cstring>
+
+#include "layout/rules.h"
+#include "output/writer.h"
+#include "tokens/window.h"
+
+enum { WORD_BREAK_COLUMN = 77 };
+
+static bool is_label_keyword(const char* text) {
+  return strcmp(text, "case") == 0 || strcmp(text, "default") == 0 ||
+         strcmp(text, "public") == 0 || strcmp(text, "private") == 0 ||
+         strcmp(text, "protected") == 0;
+}
+
+void word_rule(FormatState* s) {
+  flush_newlines(s);
+  s->after_close_brace = 0;
+  const char* text = s->cur->text;
+  if (is_label_keyword(text)) {
+    s->next = next_token(s, s->input);
+    s->next_kind = s->next->kind;
+    if ((strcmp(text, "case") == 0 || s->next_kind == TK_COLON) && !s->opt_strip &&
+        s->out_column != 0)
+      emit_text(s, "\n");
+    s->extra_level = -1;  // after the line break, which clears it
+  }
+  if (s->out_column != 0 && s->out_column + text_width(text) > WORD_BREAK_COLUMN)
+    emit_text(s, "\n");
+  TokenKind p = s->prev_kind;
+  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || p == TK_UNARY ||
+                  p == TK_INCDEC ||
+                  (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
+                                    p == TK_STAR || p == ','));
+  if (!no_blank) emit_text(s, " ");
+  emit_text(s, text);
+  if (s->extra_level == 0) s->at_statement_start = 0;
+}

@@ -1,0 +1,39 @@
+#include "platform/instream.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+void in_open_fd(InStream* in, int fd) {
+  in->pos = in->end = in->block;
+  in->fd = fd;
+  in->at_end = in->failed = in->error_number = 0;
+}
+
+void in_open_memory(InStream* in, const void* data, size_t size) {
+  in->pos = static_cast<const unsigned char*>(data);
+  in->end = in->pos + size;
+  in->fd = -1;
+  in->at_end = in->failed = in->error_number = 0;
+}
+
+int in_refill(InStream* in) {
+  if (in->at_end || in->fd < 0) {
+    in->at_end = 1;
+    return 0;
+  }
+  for (;;) {
+    ssize_t n = read(in->fd, in->block, sizeof in->block);
+    if (n > 0) {
+      in->pos = in->block;
+      in->end = in->block + n;
+      return 1;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      in->failed = 1;
+      in->error_number = errno;
+    }
+    in->at_end = 1;
+    return 0;
+  }
+}

@@ -1,0 +1,42 @@
+#include "platform/outstream.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+void out_open_fd(OutStream* out, int fd) {
+  out->pos = out->block;
+  out->end = out->block + sizeof out->block;
+  out->fd = fd;
+  out->failed = out->error_number = 0;
+  out->sink = nullptr;
+}
+
+void out_open_string(OutStream* out, std::string* sink) {
+  out_open_fd(out, -1);
+  out->sink = sink;
+}
+
+void out_flush(OutStream* out) {
+  const unsigned char* p = out->block;
+  size_t left = static_cast<size_t>(out->pos - out->block);
+  out->pos = out->block;
+  if (out->sink) {
+    out->sink->append(reinterpret_cast<const char*>(p), left);
+    return;
+  }
+  while (left > 0 && !out->failed) {
+    ssize_t n = write(out->fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      out->failed = 1;
+      out->error_number = n < 0 ? errno : EIO;
+      return;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void out_puts(OutStream* out, const char* text) {
+  while (*text) out_putc(out, *text++);
+}

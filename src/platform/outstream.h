@@ -1,0 +1,33 @@
+// Buffered writer of single bytes to a file descriptor or to a string.
+// A failed write is remembered; later bytes are dropped, not retried.
+#ifndef PLIM_PLATFORM_OUTSTREAM_H
+#define PLIM_PLATFORM_OUTSTREAM_H
+
+#include <string>
+
+enum { OUT_BLOCK_SIZE = 1 << 16 };
+
+struct OutStream {
+  unsigned char* pos;   // next free byte of the block
+  unsigned char* end;   // end of the block
+  int fd;               // -1 when writing to sink
+  int failed;           // a write failed
+  int error_number;     // errno of the failed write
+  std::string* sink;    // memory output, for tests and fuzzing
+  unsigned char block[OUT_BLOCK_SIZE];
+};
+
+void out_open_fd(OutStream* out, int fd);
+void out_open_string(OutStream* out, std::string* sink);
+// Hands the buffered bytes to the file or the string and empties the block.
+void out_flush(OutStream* out);
+
+inline void out_putc(OutStream* out, int c) {
+  if (out->pos == out->end) out_flush(out);
+  *out->pos++ = static_cast<unsigned char>(c);
+}
+
+// Writes a terminated text.
+void out_puts(OutStream* out, const char* text);
+
+#endif

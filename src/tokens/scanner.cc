@@ -1,0 +1,424 @@
+#include "tokens/scanner.h"
+
+int16_t input_column = 0;
+int16_t input_tab_width = 8;
+
+// Column before the last read, so that a character given back gives back
+// its column too.
+static int16_t column_before_read = 0;
+// A preprocessor line ended inside a block comment: the next token is the
+// rest of that comment.
+static int comment_continues = 0;
+
+enum { CC_LETTER = 1, CC_DIGIT = 2, CC_UNDERSCORE = 4, CC_BLANK = 8 };
+
+struct CharClassTable {
+  unsigned char of[256];
+};
+
+static constexpr CharClassTable make_char_classes() {
+  CharClassTable t{};
+  for (int c = 'A'; c <= 'Z'; c++) t.of[c] = CC_LETTER;
+  for (int c = 'a'; c <= 'z'; c++) t.of[c] = CC_LETTER;
+  for (int c = '0'; c <= '9'; c++) t.of[c] = CC_DIGIT;
+  t.of['_'] = CC_UNDERSCORE;
+  t.of[' '] = CC_BLANK;
+  t.of['\t'] = CC_BLANK;
+  return t;
+}
+
+static constexpr CharClassTable char_classes = make_char_classes();
+
+// Class bits of ch; IN_END has none.
+static inline int char_class(int ch) {
+  return ch >= 0 ? char_classes.of[ch] : 0;
+}
+
+static inline bool is_word_char(int ch) {
+  return char_class(ch) & (CC_LETTER | CC_DIGIT | CC_UNDERSCORE);
+}
+
+// Comments, literals and preprocessor lines stop storing at 798 characters,
+// leaving room for a closing character and the terminator.
+enum { TEXT_GUARD = 798, TEXT_MAX = TOKEN_TEXT_SIZE - 1 };
+
+static inline int stored(const Token* t) {
+  return static_cast<int>(t->text_end - t->text);
+}
+
+static inline bool guard_holds(const Token* t) { return stored(t) >= TEXT_GUARD; }
+
+static inline void store(Token* t, int ch) { *t->text_end++ = static_cast<char>(ch); }
+
+// Inside comments, literals and preprocessor lines a NUL byte is not kept:
+// the text is terminated, and a NUL in it would hide the rest of the token.
+static inline void store_visible(Token* t, int ch) {
+  if (ch != 0) store(t, ch);
+}
+
+static inline void finish(Token* t, TokenKind kind) {
+  t->kind = kind;
+  *t->text_end++ = 0;
+}
+
+void scanner_reset() {
+  input_column = 0;
+  column_before_read = 0;
+  comment_continues = 0;
+}
+
+int read_char(InStream* input) {
+  column_before_read = input_column;
+  int column = input_column < INT16_MAX ? input_column + 1 : INT16_MAX;
+  int ch = in_getc(input);
+  if (ch == '\t' && input_tab_width > 0) {
+    int w = input_tab_width;
+    column = (column + w - 1) / w * w;
+    if (column > INT16_MAX) column = INT16_MAX;
+  }
+  if (ch == '\n') column = 0;
+  input_column = static_cast<int16_t>(column);
+  return ch;
+}
+
+// Returns ch to the input, with its column.
+static void give_back(InStream* input, int ch) {
+  in_ungetc(input, ch);
+  input_column = column_before_read;
+}
+
+// Word: letters, digits and '_'. One longer than the text holds is an error.
+static void scan_word(Token* t, InStream* in, int ch) {
+  store(t, ch);
+  ch = read_char(in);
+  while (is_word_char(ch)) {
+    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
+    store(t, ch);
+    ch = read_char(in);
+  }
+  give_back(in, ch);
+  finish(t, TK_WORD);
+}
+
+// Number: runs on over letters, digits and '.', and over a sign right after
+// an 'e' or 'E'. ch is its first character (a digit, or the '.' before one).
+static void scan_number(Token* t, InStream* in, int ch) {
+  for (;;) {
+    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
+    store(t, ch);
+    ch = read_char(in);
+    if (ch == 'e' || ch == 'E') {
+      if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
+      store(t, ch);
+      ch = read_char(in);
+      if (ch == '+' || ch == '-') continue;
+    }
+    if (char_class(ch) & (CC_LETTER | CC_DIGIT) || ch == '.') continue;
+    give_back(in, ch);
+    return finish(t, TK_NUMBER);
+  }
+}
+
+// A '.' starts a number when a digit follows, else a run of dots.
+static void scan_dot(Token* t, InStream* in) {
+  int ch = read_char(in);
+  give_back(in, ch);
+  if (char_class(ch) & CC_DIGIT) return scan_number(t, in, '.');
+  store(t, '.');
+  ch = read_char(in);
+  while (ch == '.') {
+    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
+    store(t, ch);
+    ch = read_char(in);
+  }
+  give_back(in, ch);
+  finish(t, TK_DOT);
+}
+
+// Block comment body from ch, the character after "/*" (or the first
+// character of a comment's rest), through the first "*/".
+static void scan_block_comment_body(Token* t, InStream* in, int ch) {
+  for (;;) {
+    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+    if (ch == '*') {
+      int second = read_char(in);
+      if (second == '/') {
+        store(t, '*');
+        store(t, '/');
+        return finish(t, TK_BLOCK_COMMENT);
+      }
+      give_back(in, second);
+    }
+    store_visible(t, ch);
+    ch = read_char(in);
+  }
+}
+
+// '/', "/=", a line comment or a block comment.
+static void scan_slash(Token* t, InStream* in) {
+  store(t, '/');
+  int ch = read_char(in);
+  if (ch == '=') {
+    store(t, ch);
+    return finish(t, TK_OPERATOR);
+  }
+  if (ch == '/') {
+    store(t, ch);
+    for (;;) {
+      ch = read_char(in);
+      if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+      if (ch == '\n') return finish(t, TK_LINE_COMMENT);
+      store_visible(t, ch);
+    }
+  }
+  if (ch == '*') {
+    store(t, ch);
+    return scan_block_comment_body(t, in, read_char(in));
+  }
+  give_back(in, ch);
+  finish(t, TK_OPERATOR);
+}
+
+// String literal: up to the next '"' that a backslash does not escape.
+static void scan_string(Token* t, InStream* in) {
+  int escaped = 0;
+  store(t, '"');
+  int ch = read_char(in);
+  for (;;) {
+    if (ch == '"' && !escaped) {
+      store(t, ch);
+      return finish(t, TK_STRING);
+    }
+    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+    escaped = ch == '\\' && !escaped;
+    store_visible(t, ch);
+    ch = read_char(in);
+  }
+}
+
+// Character literal: the closing quote is stored after the guard test.
+static void scan_char(Token* t, InStream* in) {
+  int escaped = 0;
+  store(t, '\'');
+  int ch = read_char(in);
+  for (;;) {
+    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+    store_visible(t, ch);
+    if (ch == '\'' && !escaped) return finish(t, TK_CHAR);
+    escaped = ch == '\\' && !escaped;
+    ch = read_char(in);
+  }
+}
+
+// '+', '-', '&', '|' and what may follow them.
+static void scan_plus_minus_and_or(Token* t, InStream* in, int first) {
+  TokenKind kind = TK_OPERATOR;
+  store(t, first);
+  int ch = read_char(in);
+  if (ch == '>' && first == '-') {
+    kind = TK_ARROW;
+    store(t, ch);
+  } else if (ch == first) {
+    store(t, ch);
+    if (first == '+' || first == '-') kind = TK_INCDEC;
+  } else if (ch == '=') {
+    store(t, ch);
+  } else {
+    give_back(in, ch);
+  }
+  finish(t, kind);
+}
+
+static void scan_colon(Token* t, InStream* in) {
+  TokenKind kind = TK_COLON;
+  store(t, ':');
+  int ch = read_char(in);
+  if (ch == ':') {
+    store(t, ch);
+    kind = TK_SCOPE;
+  } else {
+    give_back(in, ch);
+  }
+  finish(t, kind);
+}
+
+// '<', '>', "<=", ">=", "<<", ">>", "<<=", ">>=".
+static void scan_less_greater(Token* t, InStream* in, int first) {
+  store(t, first);
+  int ch = read_char(in);
+  if (ch == '=') {
+    store(t, ch);
+  } else if (ch == first) {
+    store(t, ch);
+    ch = read_char(in);
+    if (ch == '=')
+      store(t, ch);
+    else
+      give_back(in, ch);
+  } else {
+    give_back(in, ch);
+  }
+  finish(t, TK_OPERATOR);
+}
+
+// '=', '!', '^', '%', each alone or followed by '='.
+static void scan_with_equals(Token* t, InStream* in, int first) {
+  store(t, first);
+  int ch = read_char(in);
+  if (ch == '=')
+    store(t, ch);
+  else
+    give_back(in, ch);
+  finish(t, TK_OPERATOR);
+}
+
+static void scan_star(Token* t, InStream* in) {
+  TokenKind kind = TK_STAR;
+  store(t, '*');
+  int ch = read_char(in);
+  if (ch == '=') {
+    store(t, ch);
+    kind = TK_OPERATOR;
+  } else {
+    give_back(in, ch);
+  }
+  finish(t, kind);
+}
+
+// Where a preprocessor line stands in the C++ text it carries, so that a
+// block comment still open at its end is known.
+enum LineState { IN_CODE, IN_STRING, IN_CHAR, IN_BLOCK, IN_LINE_COMMENT };
+
+struct LineTracker {
+  LineState state;
+  int prev;  // previous character in this state, 0 when none counts
+};
+
+static void track_line_char(LineTracker* lt, int ch) {
+  switch (lt->state) {
+    case IN_CODE:
+      if (lt->prev == '/' && ch == '*') {
+        lt->state = IN_BLOCK;
+        ch = 0;  // the '*' of "/*" cannot close the comment
+      } else if (lt->prev == '/' && ch == '/') {
+        lt->state = IN_LINE_COMMENT;
+      } else if (ch == '"') {
+        lt->state = IN_STRING;
+        ch = 0;
+      } else if (ch == '\'') {
+        lt->state = IN_CHAR;
+        ch = 0;
+      }
+      break;
+    case IN_STRING:
+    case IN_CHAR:
+      if (lt->prev == '\\') {
+        ch = 0;  // escaped: the character counts for nothing
+      } else if (ch == (lt->state == IN_STRING ? '"' : '\'')) {
+        lt->state = IN_CODE;
+        ch = 0;
+      }
+      break;
+    case IN_BLOCK:
+      if (lt->prev == '*' && ch == '/') {
+        lt->state = IN_CODE;
+        ch = 0;
+      }
+      break;
+    case IN_LINE_COMMENT:
+      break;
+  }
+  lt->prev = ch;
+}
+
+// Preprocessor line: '#' and the rest of the line, its newline consumed.
+static void scan_preprocessor(Token* t, InStream* in) {
+  LineTracker lt = {IN_CODE, 0};
+  store(t, '#');
+  for (;;) {
+    int ch = read_char(in);
+    if (ch == '\n' || ch == IN_END) break;
+    if (guard_holds(t)) {
+      give_back(in, ch);  // the rest of the line is scanned as tokens
+      break;
+    }
+    if (ch == 0) continue;
+    store(t, ch);
+    track_line_char(&lt, ch);
+  }
+  comment_continues = lt.state == IN_BLOCK;
+  finish(t, TK_PREPROCESSOR);
+}
+
+// The rest of a block comment that opened on a preprocessor line, from its
+// first non-blank character.
+static void scan_comment_rest(Token* t, InStream* in) {
+  int ch;
+  do {
+    ch = read_char(in);
+    t->start_column = input_column;
+  } while (char_class(ch) & CC_BLANK);
+  scan_block_comment_body(t, in, ch);
+}
+
+void scan_token(Token* token, InStream* input) {
+  Token* t = token;
+  t->text_end = t->text;
+  t->text[0] = 0;
+  if (comment_continues) {
+    comment_continues = 0;
+    return scan_comment_rest(t, input);
+  }
+  int ch;
+  do {
+    ch = read_char(input);
+    t->start_column = input_column;
+  } while (char_class(ch) & CC_BLANK);
+
+  int kind = ch;
+  if (char_class(ch) & CC_LETTER) kind = 'a';
+  if (char_class(ch) & CC_DIGIT) kind = '0';
+  switch (kind) {
+    case 'a':
+    case '_':
+      return scan_word(t, input, ch);
+    case '.':
+      return scan_dot(t, input);
+    case '0':
+      return scan_number(t, input, ch);
+    case '/':
+      return scan_slash(t, input);
+    case '"':
+      return scan_string(t, input);
+    case '\'':
+      return scan_char(t, input);
+    case '~':
+    case '?':
+      store(t, ch);
+      return finish(t, TK_OPERATOR);
+    case '+':
+    case '-':
+    case '&':
+    case '|':
+      return scan_plus_minus_and_or(t, input, ch);
+    case ':':
+      return scan_colon(t, input);
+    case '<':
+    case '>':
+      return scan_less_greater(t, input, ch);
+    case '=':
+    case '!':
+    case '^':
+    case '%':
+      return scan_with_equals(t, input, ch);
+    case '*':
+      return scan_star(t, input);
+    case '#':
+      return scan_preprocessor(t, input);
+    case IN_END:
+      return finish(t, TK_EOF);
+    default:
+      store(t, ch);  // a NUL byte leaves the text empty
+      return finish(t, static_cast<TokenKind>(ch));
+  }
+}

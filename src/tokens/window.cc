@@ -1,0 +1,34 @@
+#include "tokens/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "layout/format_state.h"
+#include "tokens/scanner.h"
+
+Token* new_token() {
+  Token* t = new (std::nothrow) Token;
+  if (!t) {
+    fputs("Out of memory\n", stderr);
+    exit(1);
+  }
+  t->prev = t->next = nullptr;
+  return t;
+}
+
+Token* next_token(FormatState* state, InStream* input) {
+  Token* cur = state->cur;
+  if (cur->next) return cur->next;
+  Token* t = new_token();
+  cur->next = t;
+  t->prev = cur;
+  scan_token(t, input);
+  return t;
+}
+
+void release_token(Token* token, int free_it) {
+  if (token->next) token->next->prev = nullptr;
+  if (token->prev) token->prev->next = nullptr;
+  if (free_it) delete token;
+}

@@ -1,0 +1,22 @@
+// The look-ahead window: the previous, current and at most one next token.
+#ifndef PLIM_TOKENS_WINDOW_H
+#define PLIM_TOKENS_WINDOW_H
+
+#include "platform/instream.h"
+#include "tokens/token.h"
+
+struct FormatState;
+
+// Makes a token with no links; its other fields are left for the scanner.
+// Ends the process with a message when no storage is left.
+Token* new_token();
+
+// Returns the token after state->cur, scanning it from input on first demand.
+// Asking twice returns the same token; no token is scanned twice.
+Token* next_token(FormatState* state, InStream* input);
+
+// Unlinks token from its neighbours (its own links stay) and, when free_it
+// is nonzero, returns its storage.
+void release_token(Token* token, int free_it);
+
+#endif

@@ -1,0 +1,23 @@
+// Runs the formatter in memory, as the command line would with the given
+// options and standard input holding the input.
+#ifndef PLIM_TESTS_SUPPORT_FORMAT_H
+#define PLIM_TESTS_SUPPORT_FORMAT_H
+
+#include <string>
+#include <vector>
+
+struct Formatted {
+  std::string out;  // standard output
+  std::string err;  // the input-error message, if any
+  int status;       // the run's status
+};
+
+// options are command-line arguments such as "-b" or "-i2".
+Formatted format_text(const std::string& input,
+                      const std::vector<std::string>& options = {});
+
+// Only the output, for tables of cases.
+std::string formatted(const std::string& input,
+                      const std::vector<std::string>& options = {});
+
+#endif
