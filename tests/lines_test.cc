@@ -141,6 +141,18 @@ TEST(Limits, SurplusClosingBracesDoNotWrapTheLevel) {
   EXPECT_EQ(r.status, 0);
 }
 
+// A preprocessor line is written with the level lowered by 100 for one
+// write; at the lowest levels it must still come back exactly.
+TEST(Limits, PreprocessorLineKeepsTheLowestLevel) {
+  const std::string input = repeat("}", 32000) + "\n#x\n" + repeat("{", 31950) + "\na;\n";
+  Formatted r = format_text(input);
+  EXPECT_EQ(r.status, 0);
+  // The level ends at -50, so 'a;' has no indentation.
+  const std::string tail = "\na;\n";
+  ASSERT_GE(r.out.size(), tail.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
 TEST(Limits, DeepNestingStopsAtSixtyColumns) {
   const std::string input = repeat("{\n", 40000) + "y;\n";
   // Four columns a level up to level 10, two a level beyond, 60 at most.

@@ -263,6 +263,8 @@ TEST(ScanToken, CommentLeftOpenByADirective) {
       {"inside a char literal", "#x '/*'\ny", 8, {{PP, "#x '/*'", 1}, {W, "y", 1}}},
       {"after a line comment", "#x // /*\ny", 8, {{PP, "#x // /*", 1}, {W, "y", 1}}},
       {"end of input inside the rest", "#x /* a\nb", 8, {{PP, "#x /* a", 1}, {ER, "", 1}}},
+      // With no line end, the line simply ends with the input.
+      {"end of input on the directive itself", "#x /* a", 8, {{PP, "#x /* a", 1}}},
   });
 }
 

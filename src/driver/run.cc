@@ -49,9 +49,9 @@ int16_t run_formatter(FormatState* s) {
   if (s->out_column > 0) emit_text(s, "\n");
   // The tokens still in the window go back too, so that a caller that
   // formats many inputs in one process keeps its memory constant.
-  if (s->cur->next) delete s->cur->next;
-  delete s->cur;
-  delete s->prev;
+  if (s->cur->next) free_token(s->cur->next);
+  free_token(s->cur);
+  free_token(s->prev);
   s->cur = s->prev = s->next = nullptr;
   return s->stop;
 }

@@ -60,7 +60,9 @@ void emit_text(FormatState* s, const char* text) {
     }
   }
   s->out_column = static_cast<int16_t>(column);
-  s->level = add_to_level(s->level, s->level_change);
+  // Only a real change is clamped: a level lowered by 100 for one write
+  // must come back exactly.
+  if (s->level_change != 0) s->level = add_to_level(s->level, s->level_change);
   s->level_change = 0;
 }
 

@@ -335,8 +335,9 @@ static void track_line_char(LineTracker* lt, int ch) {
 static void scan_preprocessor(Token* t, InStream* in) {
   LineTracker lt = {IN_CODE, 0};
   store(t, '#');
+  int ch;
   for (;;) {
-    int ch = read_char(in);
+    ch = read_char(in);
     if (ch == '\n' || ch == IN_END) break;
     if (guard_holds(t)) {
       give_back(in, ch);  // the rest of the line is scanned as tokens
@@ -346,7 +347,8 @@ static void scan_preprocessor(Token* t, InStream* in) {
     store(t, ch);
     track_line_char(&lt, ch);
   }
-  comment_continues = lt.state == IN_BLOCK;
+  // At the end of the input the line simply ends, whatever it holds.
+  comment_continues = lt.state == IN_BLOCK && ch != IN_END;
   finish(t, TK_PREPROCESSOR);
 }
 

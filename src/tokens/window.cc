@@ -7,6 +7,9 @@
 #include "layout/format_state.h"
 #include "tokens/scanner.h"
 
+int tokens_alive = 0;
+int tokens_alive_peak = 0;
+
 Token* new_token() {
   Token* t = new (std::nothrow) Token;
   if (!t) {
@@ -14,7 +17,13 @@ Token* new_token() {
     exit(1);
   }
   t->prev = t->next = nullptr;
+  if (++tokens_alive > tokens_alive_peak) tokens_alive_peak = tokens_alive;
   return t;
+}
+
+void free_token(Token* token) {
+  tokens_alive--;
+  delete token;
 }
 
 Token* next_token(FormatState* state, InStream* input) {
@@ -30,5 +39,5 @@ Token* next_token(FormatState* state, InStream* input) {
 void release_token(Token* token, int free_it) {
   if (token->next) token->next->prev = nullptr;
   if (token->prev) token->prev->next = nullptr;
-  if (free_it) delete token;
+  if (free_it) free_token(token);
 }

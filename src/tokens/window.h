@@ -7,9 +7,17 @@
 
 struct FormatState;
 
+// Tokens alive now, and the most alive at once since the count was last
+// reset: the window never needs more than three.
+extern int tokens_alive;
+extern int tokens_alive_peak;
+
 // Makes a token with no links; its other fields are left for the scanner.
 // Ends the process with a message when no storage is left.
 Token* new_token();
+
+// Returns a token's storage.
+void free_token(Token* token);
 
 // Returns the token after state->cur, scanning it from input on first demand.
 // Asking twice returns the same token; no token is scanned twice.

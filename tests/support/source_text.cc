@@ -84,8 +84,6 @@ std::vector<Piece> pieces_of(const std::string& t) {
       if (state == IN_BLOCK && i < n) {
         while (i < n && (t[i] == ' ' || t[i] == '\t')) i++;
         i = block_from(i, i);
-      } else if (state == IN_BLOCK) {
-        out.push_back({BLOCK, i, i});
       }
     } else {
       size_t k = i + 1;
