@@ -1,5 +1,6 @@
 #include "layout/rules.h"
 #include "output/writer.h"
+#include "platform/outstream.h"
 
 enum {
   LINE_WIDTH = 80,
@@ -65,6 +66,19 @@ void line_comment_rule(FormatState* s) {
   s->line_first_column = -1;
 }
 
+// Writes blanks while comment_column is greater than out_column. Only the
+// first blank can start a line (and be indented); the target is never past
+// column 80, so the blanks after it cannot wrap and go out together.
+static void pad_to_comment_column(FormatState* s) {
+  if (s->comment_column <= s->out_column) return;
+  emit_text(s, " ");
+  int rest = s->comment_column - s->out_column;
+  if (rest > 0) {
+    out_fill(s->output, ' ', static_cast<size_t>(rest));
+    s->out_column = s->comment_column;
+  }
+}
+
 // A comment that begins an output line is aligned when its input line reads
 // as the continuation of the line above.
 static bool aligns_at_line_start(const FormatState* s, int16_t start) {
@@ -93,7 +107,7 @@ void place_comment(FormatState* s, int16_t start, int16_t width) {
   if (o + COMMENT_GAP > k) k += COMMENT_GAP;
   if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
   s->comment_column = to_int16(k);
-  while (s->comment_column > s->out_column) emit_text(s, " ");
+  pad_to_comment_column(s);
   s->last_comment_column = s->out_column;
 }
 
@@ -116,6 +130,36 @@ static int visible_width(const char* line) {
   return text_width(line);
 }
 
+// Length of the piece of comment text at p that is one write: "/*" and
+// "*/" are one write each, so a wrap never falls inside a delimiter.
+static int piece_length(const char* p) {
+  return (p[0] == '/' && p[1] == '*') || (p[0] == '*' && p[1] == '/') ? 2 : 1;
+}
+
+// Writes one comment line from p through its line break (or the end of the
+// text) and returns what follows it. The result is that of one write per
+// piece; but once a piece is on the line, the pieces after it that end by
+// column 80 cannot wrap, and they go out together.
+static const char* write_comment_line(FormatState* s, const char* p) {
+  while (*p) {
+    char piece[3] = {p[0], 0, 0};
+    if (piece_length(p) == 2) piece[1] = p[1];
+    p += piece[1] ? 2 : 1;
+    emit_text(s, piece);
+    if (piece[0] == '\n') return p;
+    int room = LINE_WIDTH - s->out_column;
+    int run = 0;
+    while (p[run] && p[run] != '\n' && run + piece_length(p + run) <= room)
+      run += piece_length(p + run);
+    if (run > 0) {
+      out_write(s->output, p, static_cast<size_t>(run));
+      s->out_column = static_cast<int16_t>(s->out_column + run);
+      p += run;
+    }
+  }
+  return p;
+}
+
 void write_comment_lines(FormatState* s, const char* text, int16_t start) {
   int b = s->out_column;
   const char* p = text;
@@ -127,17 +171,9 @@ void write_comment_lines(FormatState* s, const char* text, int16_t start) {
     // placed to end at column 80, or at its indentation when it is wider.
     if (target > LINE_WIDTH) target = LINE_WIDTH - visible_width(p);
     s->comment_column = to_int16(target);
-    while (s->comment_column > s->out_column) emit_text(s, " ");
+    pad_to_comment_column(s);
     while (*p == ' ' || *p == '\t') p++;
-    // One write per character, but "/*" and "*/" are one write each, so a
-    // wrap can never fall inside a comment delimiter.
-    while (*p) {
-      char piece[3] = {p[0], 0, 0};
-      if ((p[0] == '/' && p[1] == '*') || (p[0] == '*' && p[1] == '/')) piece[1] = p[1];
-      p += piece[1] ? 2 : 1;
-      emit_text(s, piece);
-      if (piece[0] == '\n') break;
-    }
+    p = write_comment_line(s, p);
     first = false;
   }
 }

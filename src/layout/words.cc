@@ -7,6 +7,7 @@
 enum { WORD_BREAK_COLUMN = 77 };
 
 static bool is_label_keyword(const char* text) {
+  if (text[0] != 'c' && text[0] != 'd' && text[0] != 'p') return false;
   return strcmp(text, "case") == 0 || strcmp(text, "default") == 0 ||
          strcmp(text, "public") == 0 || strcmp(text, "private") == 0 ||
          strcmp(text, "protected") == 0;

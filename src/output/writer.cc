@@ -4,10 +4,16 @@
 
 enum { LINE_WIDTH = 80, MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
 
-int16_t text_width(const char* text) {
-  const char* p = text;
-  while (*p && *p != '\n') p++;
-  return static_cast<int16_t>(p - text);
+// Levels beyond 40 / width count 2 columns each; a table spares a division
+// at every line start.
+static int level_cap(int width) {
+  static constexpr unsigned char caps[21] = {
+      0, 40, CAPPED_COLUMNS / 2, CAPPED_COLUMNS / 3, CAPPED_COLUMNS / 4, CAPPED_COLUMNS / 5,
+      CAPPED_COLUMNS / 6, CAPPED_COLUMNS / 7, CAPPED_COLUMNS / 8, CAPPED_COLUMNS / 9,
+      CAPPED_COLUMNS / 10, CAPPED_COLUMNS / 11, CAPPED_COLUMNS / 12, CAPPED_COLUMNS / 13,
+      CAPPED_COLUMNS / 14, CAPPED_COLUMNS / 15, CAPPED_COLUMNS / 16, CAPPED_COLUMNS / 17,
+      CAPPED_COLUMNS / 18, CAPPED_COLUMNS / 19, CAPPED_COLUMNS / 20};
+  return width <= 20 ? caps[width] : CAPPED_COLUMNS / width;
 }
 
 // Columns of indentation for a line that starts with a text of this width.
@@ -16,7 +22,7 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
   if (levels < 0) levels = 0;
   int indentation = levels * s->indent_width;
   if (s->indent_width > 1) {
-    int cap = CAPPED_COLUMNS / s->indent_width;
+    int cap = level_cap(s->indent_width);
     if (levels > cap) indentation = cap * s->indent_width + 2 * (levels - cap);
   }
   if (indentation > MAX_INDENTATION) indentation = MAX_INDENTATION;
@@ -27,46 +33,66 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
   return indentation;
 }
 
-void emit_text(FormatState* s, const char* text) {
+// Indents a line that starts with a text of this width; returns the column.
+static __attribute__((noinline)) int write_indentation(FormatState* s, const char* text,
+                                                       int width) {
   OutStream* out = s->output;
-  int width = text_width(text);
-  if (s->out_column > 0 && s->out_column + width > LINE_WIDTH) {
-    out_putc(out, '\n');
-    s->extra_level = 0;
-    s->out_column = 0;
-  }
-  int column = s->out_column;
-  if (column == 0) {
-    int indentation = indentation_for(s, text, width);
-    if (s->tab_width > 0) {
-      int w = s->tab_width;
-      while ((column / w + 1) * w <= indentation) {
-        out_putc(out, '\t');
-        column = (column / w + 1) * w;
-      }
-    }
-    while (column < indentation) {
-      out_putc(out, ' ');
-      column++;
+  int indentation = indentation_for(s, text, width);
+  int column = 0;
+  if (s->tab_width > 0) {
+    int w = s->tab_width;
+    while ((column / w + 1) * w <= indentation) {
+      out_putc(out, '\t');
+      column = (column / w + 1) * w;
     }
   }
-  for (const char* p = text; *p; p++) {
-    out_putc(out, *p);
+  if (column < indentation) {
+    out_fill(out, ' ', static_cast<size_t>(indentation - column));
+    column = indentation;
+  }
+  return column;
+}
+
+// Writes the lines of a text after its first line feed, as they stand;
+// returns the column after them.
+static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p) {
+  int column = 0;
+  for (; *p; p++) {
+    out_putc(s->output, *p);
     if (*p == '\n') {
       column = 0;
       s->extra_level = 0;
-    } else if (column < INT16_MAX) {
+    } else {
       column++;
     }
   }
-  s->out_column = static_cast<int16_t>(column);
+  return column;
+}
+
+void emit_measured_text(FormatState* s, const char* text, int width) {
+  OutStream* out = s->output;
+  int column = s->out_column;
+  if (column > 0 && column + width > LINE_WIDTH) {
+    out_putc(out, '\n');
+    s->extra_level = 0;
+    column = 0;
+  }
+  if (column == 0) column = write_indentation(s, text, width);
+  out_write(out, text, static_cast<size_t>(width));
+  column += width;
+  if (text[width] == '\n') {
+    out_putc(out, '\n');
+    s->extra_level = 0;
+    column = write_later_lines(s, text + width + 1);
+  }
+  s->out_column = static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
   // Only a real change is clamped: a level lowered by 100 for one write
   // must come back exactly.
   if (s->level_change != 0) s->level = add_to_level(s->level, s->level_change);
   s->level_change = 0;
 }
 
-void flush_newlines(FormatState* s) {
+void flush_owed_newlines(FormatState* s) {
   for (int i = 0; i < s->pending_newlines; i++) emit_text(s, "\n");
   s->pending_newlines = 0;
 }

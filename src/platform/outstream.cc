@@ -37,6 +37,34 @@ void out_flush(OutStream* out) {
   }
 }
 
+void out_write_slow(OutStream* out, const char* text, size_t n) {
+  while (n > 0) {
+    if (out->pos == out->end) out_flush(out);
+    size_t room = static_cast<size_t>(out->end - out->pos);
+    size_t part = n < room ? n : room;
+    memcpy(out->pos, text, part);
+    out->pos += part;
+    text += part;
+    n -= part;
+  }
+}
+
+void out_write_long(OutStream* out, const char* text, size_t n) {
+  memcpy(out->pos, text, n);
+  out->pos += n;
+}
+
+void out_fill_slow(OutStream* out, int c, size_t n) {
+  while (n > 0) {
+    if (out->pos == out->end) out_flush(out);
+    size_t room = static_cast<size_t>(out->end - out->pos);
+    size_t part = n < room ? n : room;
+    memset(out->pos, c, part);
+    out->pos += part;
+    n -= part;
+  }
+}
+
 void out_puts(OutStream* out, const char* text) {
   while (*text) out_putc(out, *text++);
 }

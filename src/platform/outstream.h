@@ -3,6 +3,7 @@
 #ifndef PLIM_PLATFORM_OUTSTREAM_H
 #define PLIM_PLATFORM_OUTSTREAM_H
 
+#include <cstring>
 #include <string>
 
 enum { OUT_BLOCK_SIZE = 1 << 16 };
@@ -25,6 +26,27 @@ void out_flush(OutStream* out);
 inline void out_putc(OutStream* out, int c) {
   if (out->pos == out->end) out_flush(out);
   *out->pos++ = static_cast<unsigned char>(c);
+}
+
+// Writes n bytes of text, or n copies of c: the indentation and the token
+// texts go out in runs, not a call per byte.
+void out_write_slow(OutStream* out, const char* text, size_t n);
+__attribute__((noinline)) void out_write_long(OutStream* out, const char* text, size_t n);
+void out_fill_slow(OutStream* out, int c, size_t n);
+
+inline void out_write(OutStream* out, const char* text, size_t n) {
+  if (static_cast<size_t>(out->end - out->pos) < n) return out_write_slow(out, text, n);
+  if (n > 16) return out_write_long(out, text, n);
+  // Most texts are a few characters long: a library call costs more.
+  unsigned char* to = out->pos;
+  out->pos += n;
+  for (size_t i = 0; i < n; i++) to[i] = static_cast<unsigned char>(text[i]);
+}
+
+inline void out_fill(OutStream* out, int c, size_t n) {
+  if (static_cast<size_t>(out->end - out->pos) < n) return out_fill_slow(out, c, n);
+  memset(out->pos, c, n);
+  out->pos += n;
 }
 
 // Writes a terminated text.

@@ -1,5 +1,7 @@
 #include "tokens/scanner.h"
 
+#include <cstring>
+
 int16_t input_column = 0;
 int16_t input_tab_width = 8;
 
@@ -10,20 +12,48 @@ static int16_t column_before_read = 0;
 // rest of that comment.
 static int comment_continues = 0;
 
-enum { CC_LETTER = 1, CC_DIGIT = 2, CC_UNDERSCORE = 4, CC_BLANK = 8 };
+// Character classes. The "plain" classes mark, for each kind of token body,
+// the characters that need no step of their own there: they are stored and
+// advance the column by one, so a run of them can be taken at once. Line
+// ends, tabs, carriage returns, Ctrl-Z and NUL are never plain.
+enum : uint16_t {
+  CC_LETTER = 1,
+  CC_DIGIT = 2,
+  CC_UNDERSCORE = 4,
+  CC_BLANK = 8,            // space and tab
+  CC_SPACE = 16,           // space alone
+  CC_PLAIN_BLOCK = 32,     // in a block comment: not '*'
+  CC_PLAIN_LINE = 64,      // in a line comment
+  CC_PLAIN_STRING = 128,   // in a string literal: not '"' or a backslash
+  CC_PLAIN_CHAR = 256,     // in a char literal: not a quote or a backslash
+  CC_PLAIN_DIRECTIVE = 512,  // in a preprocessor line: nothing its tracking reads
+  CC_READ_SLOW = 1024,     // the reader has a step for it: tab, line end, CR, Ctrl-Z
+  CC_WORD = CC_LETTER | CC_DIGIT | CC_UNDERSCORE,
+};
 
 struct CharClassTable {
-  unsigned char of[256];
+  uint16_t of[256];
 };
 
 static constexpr CharClassTable make_char_classes() {
   CharClassTable t{};
-  for (int c = 'A'; c <= 'Z'; c++) t.of[c] = CC_LETTER;
-  for (int c = 'a'; c <= 'z'; c++) t.of[c] = CC_LETTER;
-  for (int c = '0'; c <= '9'; c++) t.of[c] = CC_DIGIT;
-  t.of['_'] = CC_UNDERSCORE;
-  t.of[' '] = CC_BLANK;
-  t.of['\t'] = CC_BLANK;
+  for (int c = 0; c < 256; c++)
+    t.of[c] = CC_PLAIN_BLOCK | CC_PLAIN_LINE | CC_PLAIN_STRING | CC_PLAIN_CHAR |
+              CC_PLAIN_DIRECTIVE;
+  const int slow[] = {'\n', '\t', '\r', IN_CTRL_Z};
+  for (int c : slow) t.of[c] = CC_READ_SLOW;
+  t.of[0] = 0;
+  t.of['*'] &= ~(CC_PLAIN_BLOCK | CC_PLAIN_DIRECTIVE);
+  t.of['"'] &= ~(CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE);
+  t.of['\''] &= ~(CC_PLAIN_CHAR | CC_PLAIN_DIRECTIVE);
+  t.of['\\'] &= ~(CC_PLAIN_STRING | CC_PLAIN_CHAR | CC_PLAIN_DIRECTIVE);
+  t.of['/'] &= ~CC_PLAIN_DIRECTIVE;
+  for (int c = 'A'; c <= 'Z'; c++) t.of[c] |= CC_LETTER;
+  for (int c = 'a'; c <= 'z'; c++) t.of[c] |= CC_LETTER;
+  for (int c = '0'; c <= '9'; c++) t.of[c] |= CC_DIGIT;
+  t.of['_'] |= CC_UNDERSCORE;
+  t.of[' '] |= CC_BLANK | CC_SPACE;
+  t.of['\t'] |= CC_BLANK;
   return t;
 }
 
@@ -34,9 +64,7 @@ static inline int char_class(int ch) {
   return ch >= 0 ? char_classes.of[ch] : 0;
 }
 
-static inline bool is_word_char(int ch) {
-  return char_class(ch) & (CC_LETTER | CC_DIGIT | CC_UNDERSCORE);
-}
+static inline bool is_word_char(int ch) { return char_class(ch) & CC_WORD; }
 
 // Comments, literals and preprocessor lines stop storing at 798 characters,
 // leaving room for a closing character and the terminator.
@@ -67,9 +95,15 @@ void scanner_reset() {
   comment_continues = 0;
 }
 
-int read_char(InStream* input) {
-  column_before_read = input_column;
-  int column = input_column < INT16_MAX ? input_column + 1 : INT16_MAX;
+static inline int16_t column_after(int16_t column, int n) {
+  int c = column + n;
+  return static_cast<int16_t>(c < INT16_MAX ? c : INT16_MAX);
+}
+
+// read_char for a character that needs a step: a refill, a carriage
+// return, a Ctrl-Z, a tab or a line end.
+static int next_char_slow(InStream* input) {
+  int column = column_after(input_column, 1);
   int ch = in_getc(input);
   if (ch == '\t' && input_tab_width > 0) {
     int w = input_tab_width;
@@ -81,6 +115,51 @@ int read_char(InStream* input) {
   return ch;
 }
 
+// The per-character path of every scanning loop, kept inline.
+static inline __attribute__((always_inline)) int next_char(InStream* input) {
+  column_before_read = input_column;
+  if (input->pos != input->end) {
+    int c = *input->pos;
+    if (!(char_classes.of[c] & CC_READ_SLOW)) {
+      input->pos++;
+      input_column = column_after(input_column, 1);
+      return c;
+    }
+  }
+  return next_char_slow(input);
+}
+
+int read_char(InStream* input) { return next_char(input); }
+
+// Takes the characters of class `plain` that follow in the block in hand,
+// storing them while fewer than `limit` are stored: the same as reading and
+// storing them one at a time, at the cost of one scan. The next read then
+// delivers the first character that is not taken.
+static inline int take_run(Token* t, InStream* in, int plain, int limit) {
+  const unsigned char* from = in->pos;
+  const unsigned char* end = in->end;
+  int room = limit - stored(t);
+  if (room <= 0) return 0;
+  if (end - from > room) end = from + room;
+  const unsigned char* p = from;
+  while (p < end && (char_classes.of[*p] & plain)) p++;
+  int n = static_cast<int>(p - from);
+  if (n == 0) return 0;
+  memcpy(t->text_end, from, static_cast<size_t>(n));
+  t->text_end += n;
+  in->pos = p;
+  input_column = column_after(input_column, n);
+  return n;
+}
+
+// Skips the spaces that follow, as reading them one at a time would.
+static inline void skip_spaces(InStream* in) {
+  const unsigned char* p = in->pos;
+  while (p < in->end && *p == ' ') p++;
+  input_column = column_after(input_column, static_cast<int>(p - in->pos));
+  in->pos = p;
+}
+
 // Returns ch to the input, with its column.
 static void give_back(InStream* input, int ch) {
   in_ungetc(input, ch);
@@ -90,11 +169,13 @@ static void give_back(InStream* input, int ch) {
 // Word: letters, digits and '_'. One longer than the text holds is an error.
 static void scan_word(Token* t, InStream* in, int ch) {
   store(t, ch);
-  ch = read_char(in);
+  take_run(t, in, CC_WORD, TEXT_MAX);
+  ch = next_char(in);
   while (is_word_char(ch)) {
     if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
     store(t, ch);
-    ch = read_char(in);
+    take_run(t, in, CC_WORD, TEXT_MAX);
+    ch = next_char(in);
   }
   give_back(in, ch);
   finish(t, TK_WORD);
@@ -106,11 +187,11 @@ static void scan_number(Token* t, InStream* in, int ch) {
   for (;;) {
     if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
     store(t, ch);
-    ch = read_char(in);
+    ch = next_char(in);
     if (ch == 'e' || ch == 'E') {
       if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
       store(t, ch);
-      ch = read_char(in);
+      ch = next_char(in);
       if (ch == '+' || ch == '-') continue;
     }
     if (char_class(ch) & (CC_LETTER | CC_DIGIT) || ch == '.') continue;
@@ -121,15 +202,15 @@ static void scan_number(Token* t, InStream* in, int ch) {
 
 // A '.' starts a number when a digit follows, else a run of dots.
 static void scan_dot(Token* t, InStream* in) {
-  int ch = read_char(in);
+  int ch = next_char(in);
   give_back(in, ch);
   if (char_class(ch) & CC_DIGIT) return scan_number(t, in, '.');
   store(t, '.');
-  ch = read_char(in);
+  ch = next_char(in);
   while (ch == '.') {
     if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
     store(t, ch);
-    ch = read_char(in);
+    ch = next_char(in);
   }
   give_back(in, ch);
   finish(t, TK_DOT);
@@ -141,7 +222,7 @@ static void scan_block_comment_body(Token* t, InStream* in, int ch) {
   for (;;) {
     if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
     if (ch == '*') {
-      int second = read_char(in);
+      int second = next_char(in);
       if (second == '/') {
         store(t, '*');
         store(t, '/');
@@ -150,14 +231,15 @@ static void scan_block_comment_body(Token* t, InStream* in, int ch) {
       give_back(in, second);
     }
     store_visible(t, ch);
-    ch = read_char(in);
+    take_run(t, in, CC_PLAIN_BLOCK, TEXT_GUARD);
+    ch = next_char(in);
   }
 }
 
 // '/', "/=", a line comment or a block comment.
 static void scan_slash(Token* t, InStream* in) {
   store(t, '/');
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == '=') {
     store(t, ch);
     return finish(t, TK_OPERATOR);
@@ -165,15 +247,16 @@ static void scan_slash(Token* t, InStream* in) {
   if (ch == '/') {
     store(t, ch);
     for (;;) {
-      ch = read_char(in);
+      ch = next_char(in);
       if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
       if (ch == '\n') return finish(t, TK_LINE_COMMENT);
       store_visible(t, ch);
+      take_run(t, in, CC_PLAIN_LINE, TEXT_GUARD);
     }
   }
   if (ch == '*') {
     store(t, ch);
-    return scan_block_comment_body(t, in, read_char(in));
+    return scan_block_comment_body(t, in, next_char(in));
   }
   give_back(in, ch);
   finish(t, TK_OPERATOR);
@@ -183,7 +266,7 @@ static void scan_slash(Token* t, InStream* in) {
 static void scan_string(Token* t, InStream* in) {
   int escaped = 0;
   store(t, '"');
-  int ch = read_char(in);
+  int ch = next_char(in);
   for (;;) {
     if (ch == '"' && !escaped) {
       store(t, ch);
@@ -192,7 +275,8 @@ static void scan_string(Token* t, InStream* in) {
     if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
     escaped = ch == '\\' && !escaped;
     store_visible(t, ch);
-    ch = read_char(in);
+    if (!escaped) take_run(t, in, CC_PLAIN_STRING, TEXT_GUARD);
+    ch = next_char(in);
   }
 }
 
@@ -200,13 +284,13 @@ static void scan_string(Token* t, InStream* in) {
 static void scan_char(Token* t, InStream* in) {
   int escaped = 0;
   store(t, '\'');
-  int ch = read_char(in);
+  int ch = next_char(in);
   for (;;) {
     if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
     store_visible(t, ch);
     if (ch == '\'' && !escaped) return finish(t, TK_CHAR);
     escaped = ch == '\\' && !escaped;
-    ch = read_char(in);
+    ch = next_char(in);
   }
 }
 
@@ -214,7 +298,7 @@ static void scan_char(Token* t, InStream* in) {
 static void scan_plus_minus_and_or(Token* t, InStream* in, int first) {
   TokenKind kind = TK_OPERATOR;
   store(t, first);
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == '>' && first == '-') {
     kind = TK_ARROW;
     store(t, ch);
@@ -232,7 +316,7 @@ static void scan_plus_minus_and_or(Token* t, InStream* in, int first) {
 static void scan_colon(Token* t, InStream* in) {
   TokenKind kind = TK_COLON;
   store(t, ':');
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == ':') {
     store(t, ch);
     kind = TK_SCOPE;
@@ -245,12 +329,12 @@ static void scan_colon(Token* t, InStream* in) {
 // '<', '>', "<=", ">=", "<<", ">>", "<<=", ">>=".
 static void scan_less_greater(Token* t, InStream* in, int first) {
   store(t, first);
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == '=') {
     store(t, ch);
   } else if (ch == first) {
     store(t, ch);
-    ch = read_char(in);
+    ch = next_char(in);
     if (ch == '=')
       store(t, ch);
     else
@@ -264,7 +348,7 @@ static void scan_less_greater(Token* t, InStream* in, int first) {
 // '=', '!', '^', '%', each alone or followed by '='.
 static void scan_with_equals(Token* t, InStream* in, int first) {
   store(t, first);
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == '=')
     store(t, ch);
   else
@@ -275,7 +359,7 @@ static void scan_with_equals(Token* t, InStream* in, int first) {
 static void scan_star(Token* t, InStream* in) {
   TokenKind kind = TK_STAR;
   store(t, '*');
-  int ch = read_char(in);
+  int ch = next_char(in);
   if (ch == '=') {
     store(t, ch);
     kind = TK_OPERATOR;
@@ -337,7 +421,7 @@ static void scan_preprocessor(Token* t, InStream* in) {
   store(t, '#');
   int ch;
   for (;;) {
-    ch = read_char(in);
+    ch = next_char(in);
     if (ch == '\n' || ch == IN_END) break;
     if (guard_holds(t)) {
       give_back(in, ch);  // the rest of the line is scanned as tokens
@@ -346,6 +430,9 @@ static void scan_preprocessor(Token* t, InStream* in) {
     if (ch == 0) continue;
     store(t, ch);
     track_line_char(&lt, ch);
+    // Plain characters change no tracking state; what follows them sees
+    // no '/', '*' or backslash before it.
+    if (take_run(t, in, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
   comment_continues = lt.state == IN_BLOCK && ch != IN_END;
@@ -357,7 +444,8 @@ static void scan_preprocessor(Token* t, InStream* in) {
 static void scan_comment_rest(Token* t, InStream* in) {
   int ch;
   do {
-    ch = read_char(in);
+    skip_spaces(in);
+    ch = next_char(in);
     t->start_column = input_column;
   } while (char_class(ch) & CC_BLANK);
   scan_block_comment_body(t, in, ch);
@@ -373,7 +461,8 @@ void scan_token(Token* token, InStream* input) {
   }
   int ch;
   do {
-    ch = read_char(input);
+    skip_spaces(input);
+    ch = next_char(input);
     t->start_column = input_column;
   } while (char_class(ch) & CC_BLANK);
 

@@ -10,8 +10,14 @@
 int tokens_alive = 0;
 int tokens_alive_peak = 0;
 
+// Storage of released tokens, handed out again before the free store is
+// asked: the window cycles through the same few records for a whole run.
+enum { SPARE_TOKENS = 4 };
+static Token* spare[SPARE_TOKENS];
+static int spare_count = 0;
+
 Token* new_token() {
-  Token* t = new (std::nothrow) Token;
+  Token* t = spare_count > 0 ? spare[--spare_count] : new (std::nothrow) Token;
   if (!t) {
     fputs("Out of memory\n", stderr);
     exit(1);
@@ -23,7 +29,10 @@ Token* new_token() {
 
 void free_token(Token* token) {
   tokens_alive--;
-  delete token;
+  if (spare_count < SPARE_TOKENS)
+    spare[spare_count++] = token;
+  else
+    delete token;
 }
 
 Token* next_token(FormatState* state, InStream* input) {

@@ -1,0 +1,22 @@
+// What must hold when plim formats any input: shared by the fuzz target and
+// the test that replays the fuzz corpus.
+#ifndef PLIM_FUZZ_FORMAT_CHECK_H
+#define PLIM_FUZZ_FORMAT_CHECK_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The command-line options selected by the two bytes that open a fuzz input.
+std::vector<std::string> fuzz_options(uint8_t first, uint8_t second);
+
+// Formats data[2..] with the options data[0..1] select and returns what went
+// wrong, or an empty text when everything held: the status is 0 or 1; the
+// output keeps the input's non-whitespace characters in order (comments
+// aside under -x), all of them after a complete run and a prefix of them
+// after an input error; the error message is exact; non-empty output ends
+// with a line end; the window never holds more than three tokens.
+std::string check_formatting(const uint8_t* data, size_t size);
+
+#endif
