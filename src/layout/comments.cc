@@ -148,9 +148,12 @@ static const char* write_comment_line(FormatState* s, const char* p) {
     emit_text(s, piece);
     if (piece[0] == '\n') return p;
     int room = LINE_WIDTH - s->out_column;
-    int run = 0;
-    while (p[run] && p[run] != '\n' && run + piece_length(p + run) <= room)
-      run += piece_length(p + run);
+    int run = text_width(p);  // the rest of the line, when all of it fits
+    if (run > room) {
+      run = 0;
+      while (p[run] && p[run] != '\n' && run + piece_length(p + run) <= room)
+        run += piece_length(p + run);
+    }
     if (run > 0) {
       out_write(s->output, p, static_cast<size_t>(run));
       s->out_column = static_cast<int16_t>(s->out_column + run);
