@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cases.h"
 #include "support/run_binary.h"
 #include "support/source_text.h"
 
@@ -102,20 +103,7 @@ size_t longest_line(const std::string& text) {
   return longest;
 }
 
-class BadInputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    dir_ = make_temp_dir();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path home_;
-  std::string dir_;
-};
+class BadInputTest : public TempDirTest {};
 
 TEST_F(BadInputTest, EveryInputEndsWithADefinedOutcome) {
   const std::string w799(799, 'w'), s799 = '"' + std::string(797, 's') + '"';

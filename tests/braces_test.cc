@@ -3,32 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "support/format.h"
+#include "support/cases.h"
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::string input;
-  std::vector<std::string> options;
-  std::string expected;
-};
-
-void expect_formatted(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Formatted r = format_text(c.input, c.options);
-    EXPECT_EQ(r.out, c.expected);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
-}
 
 std::string sp(int n) { return std::string(n, ' '); }
 
 TEST(Braces, IfBlockInsideAFunction) {
   const std::string in = "void f() {\nif (a) { b(); }\n}\n";
-  expect_formatted({
+  expect_cases({
       {"no option", in, {}, "void f () {\n    if (a) { b (); }\n}\n"},
       {"-l alone changes nothing", in, {"-l"}, "void f () {\n    if (a) { b (); }\n}\n"},
       {"-b", in, {"-b"},
@@ -54,7 +37,7 @@ TEST(Braces, IfBlockInsideAFunction) {
 }
 
 TEST(Braces, EmptyPairStaysTogether) {
-  expect_formatted({
+  expect_cases({
       {"no option", "void h() {}\n", {}, "void h () { }\n"},
       {"blank inside the input", "void h() { }\n", {}, "void h () { }\n"},
       {"-b", "void h() {}\n", {"-b"}, "void h () { }\n\n"},
@@ -69,7 +52,7 @@ TEST(Braces, EmptyPairStaysTogether) {
 }
 
 TEST(Braces, ReformatLeavesAnEmptyLineAfterATopLevelBlock) {
-  expect_formatted({
+  expect_cases({
       {"function then declaration", "int g() { return 0; }\nint z;\n", {"-b"},
        "int g ()\n{\n    return 0;\n}\n\nint z;\n"},
       {"function then declaration on one line", "int g() { return 0; } int z;", {"-b"},
@@ -87,7 +70,7 @@ TEST(Braces, ReformatLeavesAnEmptyLineAfterATopLevelBlock) {
 
 TEST(Braces, ElseAfterClosingBrace) {
   const std::string in = "void f() {\nif (a) {\nx;\n} else {\ny;\n}\n}\n";
-  expect_formatted({
+  expect_cases({
       {"no option", in, {},
        "void f () {\n"
        "    if (a) {\n"
@@ -113,7 +96,7 @@ TEST(Braces, ElseAfterClosingBrace) {
 }
 
 TEST(Braces, OpeningBraceAlreadyAtALineStart) {
-  expect_formatted({
+  expect_cases({
       // The ';' before it owes a break, so the '{' starts a line: no extra
       // line break and no blank.
       {"after a statement", "void f() {\nx;\n{\ny;\n}\n}\n", {"-b"},
@@ -128,7 +111,7 @@ TEST(Braces, OpeningBraceAlreadyAtALineStart) {
 }
 
 TEST(Braces, SurplusClosingBrace) {
-  expect_formatted({
+  expect_cases({
       // The level goes to -1: the next block's contents are not indented.
       {"no option", "}\nint f() {\nx;\n}\n", {}, "}\nint f () {\nx;\n}\n"},
       {"nested block after it", "}\nvoid f() {\nif (a) {\nx;\n}\n}\n", {},
@@ -141,7 +124,7 @@ TEST(Braces, SurplusClosingBrace) {
 }
 
 TEST(Braces, BraceClosesAnOpenParenthesis) {
-  expect_formatted({
+  expect_cases({
       {"opening brace, no option", "f(a {\nx;\ny;\n}\n", {}, "f (a {\n    x;\n    y;\n}\n"},
       {"opening brace, -b", "f(a { x; y; }\n", {"-b"}, "f (a\n{\n    x;\n    y;\n}\n\n"},
       {"closing brace", "{\nf(a }\nx;\ny;\n", {}, "{\n    f (a }\nx;\ny;\n"},
@@ -154,7 +137,7 @@ TEST(Braces, NestedBlocksAtSeveralWidths) {
   for (int i = 0; i < 7; i++) deep += "{\n";
   deep += "x;\n";
   for (int i = 0; i < 7; i++) deep += "}\n";
-  expect_formatted({
+  expect_cases({
       {"-i2", in, {"-i2"},
        "void f () {\n  if (a) {\n    while (b) {\n      c ();\n    }\n  }\n}\n"},
       {"-i8", in, {"-i8"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cases.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -40,20 +41,7 @@ const char kUsage[] =
 // Runs in a fresh directory and names files relative to it: an argument
 // that starts with '/' is read as an option, so absolute names cannot be
 // given.
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    dir_ = make_temp_dir();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path home_;
-  std::string dir_;
-};
+class CliTest : public TempDirTest {};
 
 struct CliCase {
   std::string name;

@@ -3,16 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/format.h"
+#include "support/cases.h"
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::string input;
-  std::vector<std::string> options;
-  std::string expected;
-};
 
 std::string blanks(int n) { return std::string(n, ' '); }
 
@@ -22,16 +15,6 @@ std::string word(int n, char letter = 'v') { return std::string(n, letter); }
 const char kInputError[] =
     "Error: Serious errors in input file\n"
     "       Possible missing end-comment or end-quote\n";
-
-void expect_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Formatted r = format_text(c.input, c.options);
-    EXPECT_EQ(c.expected, r.out);
-    EXPECT_EQ(0, r.status);
-    EXPECT_EQ("", r.err);
-  }
-}
 
 TEST(TrailingComment, ColumnOnTheGrid) {
   expect_cases({

@@ -3,27 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/format.h"
+#include "support/cases.h"
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::string input;
-  std::vector<std::string> options;
-  std::string expected;
-};
-
-// Every case here is a complete run: exact output, no message, status 0.
-void expect_formatted(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Formatted r = format_text(c.input, c.options);
-    EXPECT_EQ(r.out, c.expected);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
-}
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -36,7 +18,7 @@ const char kInputError[] =
     "       Possible missing end-comment or end-quote\n";
 
 TEST(LineEnds, DefaultModeKeepsEveryInputLine) {
-  expect_formatted({
+  expect_cases({
       {"blank and empty lines become empty lines", "a;\n   \n\nb;\n", {}, "a;\n\n\nb;\n"},
       {"empty lines at the end are kept", "int a;\n\n\n", {}, "int a;\n\n\n"},
       {"empty lines at the start are kept", "\n\na;\n", {}, "\n\na;\n"},
@@ -55,7 +37,7 @@ TEST(LineEnds, DefaultModeKeepsEveryInputLine) {
 }
 
 TEST(LineEnds, ReformatTurnsLineEndsIntoOneBlank) {
-  expect_formatted({
+  expect_cases({
       {"empty lines between statements vanish", "x = 1;\n\n\ny = 2;\n", {"-b"},
        "x = 1;\ny = 2;\n"},
       // One blank from the first line end, one from the word itself.
@@ -71,7 +53,7 @@ TEST(LineEnds, ReformatTurnsLineEndsIntoOneBlank) {
 }
 
 TEST(LineEnds, StripTurnsLineEndsIntoOneBlank) {
-  expect_formatted({
+  expect_cases({
       {"trailing line ends give one trailing blank", "int a;\n\n\n", {"-x"}, "int a; \n"},
       {"line ends at the start write nothing", "\n\na;\n", {"-x"}, "a; \n"},
       {"declaration split over two lines", "int\na;\n", {"-x"}, "int  a; \n"},
@@ -84,7 +66,7 @@ TEST(LineEnds, StripTurnsLineEndsIntoOneBlank) {
 }
 
 TEST(LineEnds, ReformatAndStripTogether) {
-  expect_formatted({
+  expect_cases({
       {"owed break comes before the blank test", "int\na;\n", {"-b", "-x"}, "int  a;\n"},
       {"empty lines vanish", "int a;\n\nint b;\n", {"-b", "-x"}, "int a;\nint b;\n"},
       {"top-level block then a declaration", "int f() { x; }\nint z;\n", {"-b", "-x"},
@@ -122,7 +104,7 @@ TEST(InputErrors, StopTheRunWithTheMessage) {
 }
 
 TEST(DefaultRule, CharactersWithoutARule) {
-  expect_formatted({
+  expect_cases({
       {"form feed alone on a line inside a block", "{\n\f\nx;\n}\n", {}, "{\n\f\n    x;\n}\n"},
       {"form feed mid-line follows the text", "a \f b;\n", {}, "a\f b;\n"},
       // Indentation, then the rule's own blank, then the word's blank.

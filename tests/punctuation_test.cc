@@ -3,26 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/format.h"
+#include "support/cases.h"
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::string input;
-  std::vector<std::string> options;
-  std::string expected;
-};
-
-void expect_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Formatted r = format_text(c.input, c.options);
-    EXPECT_EQ(r.out, c.expected);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
-}
 
 // One statement on a line of its own: its layout without options and with -x.
 struct SpacingRow {
