@@ -59,6 +59,18 @@ static constexpr CharClassTable make_char_classes() {
 
 static constexpr CharClassTable char_classes = make_char_classes();
 
+// The kind that a token's first character chooses its case by.
+static constexpr CharClassTable make_first_kinds() {
+  CharClassTable t{};
+  for (int c = 0; c < 256; c++) t.of[c] = static_cast<uint16_t>(c);
+  for (int c = 'A'; c <= 'Z'; c++) t.of[c] = 'a';
+  for (int c = 'a'; c <= 'z'; c++) t.of[c] = 'a';
+  for (int c = '0'; c <= '9'; c++) t.of[c] = '0';
+  return t;
+}
+
+static constexpr CharClassTable first_kinds = make_first_kinds();
+
 // Class bits of ch; IN_END has none.
 static inline int char_class(int ch) {
   return ch >= 0 ? char_classes.of[ch] : 0;
@@ -466,9 +478,8 @@ void scan_token(Token* token, InStream* input) {
     t->start_column = input_column;
   } while (char_class(ch) & CC_BLANK);
 
-  int kind = ch;
-  if (char_class(ch) & CC_LETTER) kind = 'a';
-  if (char_class(ch) & CC_DIGIT) kind = '0';
+  // kind := ch; 'a' for a letter; '0' for a digit.
+  int kind = ch < 0 ? ch : first_kinds.of[ch];
   switch (kind) {
     case 'a':
     case '_':
