@@ -7,10 +7,17 @@
 enum { WORD_BREAK_COLUMN = 77 };
 
 static bool is_label_keyword(const char* text) {
-  if (text[0] != 'c' && text[0] != 'd' && text[0] != 'p') return false;
-  return strcmp(text, "case") == 0 || strcmp(text, "default") == 0 ||
-         strcmp(text, "public") == 0 || strcmp(text, "private") == 0 ||
-         strcmp(text, "protected") == 0;
+  switch (text[0]) {
+    case 'c':
+      return strcmp(text, "case") == 0;
+    case 'd':
+      return strcmp(text, "default") == 0;
+    case 'p':
+      return strcmp(text, "public") == 0 || strcmp(text, "private") == 0 ||
+             strcmp(text, "protected") == 0;
+    default:
+      return false;
+  }
 }
 
 void word_rule(FormatState* s) {

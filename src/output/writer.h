@@ -10,7 +10,9 @@
 
 // Characters of text before its first line feed or terminator.
 inline int16_t text_width(const char* text) {
-  return static_cast<int16_t>(strcspn(text, "\n"));
+  const char* p = text;
+  while (*p && *p != '\n') p++;
+  return static_cast<int16_t>(p - text);
 }
 
 // Writes text, whose first line is width characters wide, at the current

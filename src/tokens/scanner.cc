@@ -150,6 +150,7 @@ int read_char(InStream* input) { return next_char(input); }
 static inline int take_run(Token* t, InStream* in, int plain, int limit) {
   const unsigned char* from = in->pos;
   const unsigned char* end = in->end;
+  if (from == end || !(char_classes.of[*from] & plain)) return 0;  // nothing to take
   int room = limit - stored(t);
   if (room <= 0) return 0;
   if (end - from > room) end = from + room;
