@@ -8,7 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/format.h"
+#include <fcntl.h>
+
+#include "driver/options.h"
+#include "driver/run.h"
+#include "layout/format_state.h"
 #include "support/source_text.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +38,32 @@ static const std::string& corpus() {
   return text;
 }
 
+// Formats text in memory to /dev/null, so that only the formatting is timed
+// (a growing output string would time the allocator instead).
+static int format_to_null(const std::string& text, std::vector<std::string> options) {
+  std::vector<std::string> args = {"plim"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("-");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  static FormatState state;
+  static InStream in;
+  static OutStream out, err;
+  static int null_fd = open("/dev/null", O_WRONLY);
+  state = FormatState{};
+  set_option_defaults(&state);
+  read_arguments(&state, static_cast<int>(argv.size()), argv.data());
+  in_open_memory(&in, text.data(), text.size());
+  out_open_fd(&out, null_fd);
+  out_open_fd(&err, null_fd);
+  state.input = &in;
+  state.output = &out;
+  state.errors = &err;
+  int status = run_formatter(&state);
+  out_flush(&out);
+  return status;
+}
+
 static void format_with(benchmark::State& state, std::vector<std::string> options) {
   const std::string& text = corpus();
   if (text.empty()) {
@@ -41,9 +71,8 @@ static void format_with(benchmark::State& state, std::vector<std::string> option
     return;
   }
   for (auto _ : state) {
-    Formatted r = format_text(text, options);
-    if (r.status != 0) state.SkipWithError("the corpus did not format to its end");
-    benchmark::DoNotOptimize(r.out.data());
+    if (format_to_null(text, options) != 0)
+      state.SkipWithError("the corpus did not format to its end");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
