@@ -10,9 +10,8 @@
 
 #include <fcntl.h>
 
-#include "driver/options.h"
-#include "driver/run.h"
-#include "layout/format_state.h"
+#include "platform/outstream.h"
+#include "support/format.h"
 #include "support/source_text.h"
 
 namespace fs = std::filesystem;
@@ -40,28 +39,12 @@ static const std::string& corpus() {
 
 // Formats text in memory to /dev/null, so that only the formatting is timed
 // (a growing output string would time the allocator instead).
-static int format_to_null(const std::string& text, std::vector<std::string> options) {
-  std::vector<std::string> args = {"plim"};
-  args.insert(args.end(), options.begin(), options.end());
-  args.push_back("-");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  static FormatState state;
-  static InStream in;
-  static OutStream out, err;
+static int format_to_null(const std::string& text, const std::vector<std::string>& options) {
   static int null_fd = open("/dev/null", O_WRONLY);
-  state = FormatState{};
-  set_option_defaults(&state);
-  read_arguments(&state, static_cast<int>(argv.size()), argv.data());
-  in_open_memory(&in, text.data(), text.size());
+  static OutStream out, err;
   out_open_fd(&out, null_fd);
   out_open_fd(&err, null_fd);
-  state.input = &in;
-  state.output = &out;
-  state.errors = &err;
-  int status = run_formatter(&state);
-  out_flush(&out);
-  return status;
+  return format_to(text, options, &out, &err);
 }
 
 static void format_with(benchmark::State& state, std::vector<std::string> options) {

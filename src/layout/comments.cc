@@ -56,7 +56,7 @@ void line_comment_rule(FormatState* s) {
   if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
   place_comment(s, start, text_width(s->cur->text));
   s->pending_newlines = 0;
-  emit_token(s);
+  emit_text(s, s->cur->text);
   emit_text(s, "\n");
   if (keeps_column_1(s, start)) s->extra_level = 0;
   // The line end this comment consumed never arrives as a token.

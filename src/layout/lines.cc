@@ -11,7 +11,7 @@ void newline_rule(FormatState* s) {
     if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_text(s, " ");
     return;
   }
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void error_rule(FormatState* s) {

@@ -5,7 +5,7 @@
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
 static void end_of_item(FormatState* s) {
-  emit_token(s);
+  emit_text(s, s->cur->text);
   s->pending_newlines = 0;
   if (s->paren_depth == 0) {
     s->at_statement_start = 1;
@@ -27,12 +27,12 @@ void open_paren_rule(FormatState* s) {
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
         p == TK_UNARY || p == TK_INCDEC))
     emit_text(s, " ");
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void close_paren_rule(FormatState* s) {
   flush_newlines(s);
-  emit_token(s);
+  emit_text(s, s->cur->text);
   if (s->paren_depth > 0) s->paren_depth--;
 }
 
@@ -62,7 +62,7 @@ void operator_rule(FormatState* s) {
           last == ']' || last == TK_NUMBER || last == TK_WORD))
       emit_text(s, " ");
   }
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void star_rule(FormatState* s) {
@@ -70,7 +70,7 @@ void star_rule(FormatState* s) {
   TokenKind last = s->last_kind;
   if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
     emit_text(s, " ");
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void incdec_rule(FormatState* s) {
@@ -79,7 +79,7 @@ void incdec_rule(FormatState* s) {
   if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
         p == TK_WORD))
     emit_text(s, " ");
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void colon_rule(FormatState* s) {
@@ -90,17 +90,17 @@ void colon_rule(FormatState* s) {
     emit_text(s, " ");
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
-    emit_token(s);
+    emit_text(s, s->cur->text);
     if (s->opt_reformat) s->pending_newlines = 1;
     return;
   }
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void dot_rule(FormatState* s) {
   flush_newlines(s);
   if (!(s->opt_strip || s->out_column == 0)) emit_text(s, " ");
-  emit_token(s);
+  emit_text(s, s->cur->text);
 }
 
 void preprocessor_rule(FormatState* s) {
@@ -108,7 +108,7 @@ void preprocessor_rule(FormatState* s) {
   s->paren_depth = 0;
   if (s->out_column != 0) emit_text(s, "\n");
   s->level -= 100;  // no indentation for this one write
-  emit_token(s);
+  emit_text(s, s->cur->text);
   s->level += 100;
   emit_text(s, "\n");
 }

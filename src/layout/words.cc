@@ -40,6 +40,6 @@ void word_rule(FormatState* s) {
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));
   if (!no_blank) emit_text(s, " ");
-  emit_token(s);
+  emit_text(s, text);
   if (s->extra_level == 0) s->at_statement_start = 0;
 }

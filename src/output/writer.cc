@@ -4,25 +4,13 @@
 
 enum { LINE_WIDTH = 80, MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
 
-// Levels beyond 40 / width count 2 columns each; a table spares a division
-// at every line start.
-static int level_cap(int width) {
-  static constexpr unsigned char caps[21] = {
-      0, 40, CAPPED_COLUMNS / 2, CAPPED_COLUMNS / 3, CAPPED_COLUMNS / 4, CAPPED_COLUMNS / 5,
-      CAPPED_COLUMNS / 6, CAPPED_COLUMNS / 7, CAPPED_COLUMNS / 8, CAPPED_COLUMNS / 9,
-      CAPPED_COLUMNS / 10, CAPPED_COLUMNS / 11, CAPPED_COLUMNS / 12, CAPPED_COLUMNS / 13,
-      CAPPED_COLUMNS / 14, CAPPED_COLUMNS / 15, CAPPED_COLUMNS / 16, CAPPED_COLUMNS / 17,
-      CAPPED_COLUMNS / 18, CAPPED_COLUMNS / 19, CAPPED_COLUMNS / 20};
-  return width <= 20 ? caps[width] : CAPPED_COLUMNS / width;
-}
-
 // Columns of indentation for a line that starts with a text of this width.
 static int indentation_for(const FormatState* s, const char* text, int width) {
   int levels = s->level + s->extra_level + (s->at_statement_start == 0 ? 1 : 0);
   if (levels < 0) levels = 0;
   int indentation = levels * s->indent_width;
   if (s->indent_width > 1) {
-    int cap = level_cap(s->indent_width);
+    int cap = CAPPED_COLUMNS / s->indent_width;
     if (levels > cap) indentation = cap * s->indent_width + 2 * (levels - cap);
   }
   if (indentation > MAX_INDENTATION) indentation = MAX_INDENTATION;

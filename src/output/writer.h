@@ -3,7 +3,6 @@
 #define PLIM_OUTPUT_WRITER_H
 
 #include <cstdint>
-#include <cstring>
 
 #include "layout/format_state.h"
 #include "platform/outstream.h"
@@ -38,24 +37,6 @@ inline void emit_text(FormatState* state, const char* text) {
   int column = state->out_column;
   if (column > 0 && column + width <= 80 && *p == 0 && state->level_change == 0) {
     out->pos = to;
-    state->out_column = static_cast<int16_t>(column + width);
-    return;
-  }
-  emit_measured_text(state, text, width);
-}
-
-// Writes the current token's text, as emit_text does. The text lies in the
-// token's 800-byte record, so a short one is copied as one 16-byte block
-// with no loop; only its width counts.
-inline void emit_token(FormatState* state) {
-  const char* text = state->cur->text;
-  int width = text_width(text);
-  OutStream* out = state->output;
-  int column = state->out_column;
-  if (column > 0 && column + width <= 80 && text[width] == 0 && state->level_change == 0 &&
-      width <= 16 && out->end - out->pos >= 16) {
-    memcpy(out->pos, text, 16);
-    out->pos += width;
     state->out_column = static_cast<int16_t>(column + width);
     return;
   }

@@ -49,11 +49,6 @@ void out_write_slow(OutStream* out, const char* text, size_t n) {
   }
 }
 
-void out_write_long(OutStream* out, const char* text, size_t n) {
-  memcpy(out->pos, text, n);
-  out->pos += n;
-}
-
 void out_fill_slow(OutStream* out, int c, size_t n) {
   while (n > 0) {
     if (out->pos == out->end) out_flush(out);

@@ -31,16 +31,12 @@ inline void out_putc(OutStream* out, int c) {
 // Writes n bytes of text, or n copies of c: the indentation and the token
 // texts go out in runs, not a call per byte.
 void out_write_slow(OutStream* out, const char* text, size_t n);
-__attribute__((noinline)) void out_write_long(OutStream* out, const char* text, size_t n);
 void out_fill_slow(OutStream* out, int c, size_t n);
 
 inline void out_write(OutStream* out, const char* text, size_t n) {
   if (static_cast<size_t>(out->end - out->pos) < n) return out_write_slow(out, text, n);
-  if (n > 16) return out_write_long(out, text, n);
-  // Most texts are a few characters long: a library call costs more.
-  unsigned char* to = out->pos;
+  memcpy(out->pos, text, n);
   out->pos += n;
-  for (size_t i = 0; i < n; i++) to[i] = static_cast<unsigned char>(text[i]);
 }
 
 inline void out_fill(OutStream* out, int c, size_t n) {

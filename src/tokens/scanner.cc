@@ -21,13 +21,11 @@ enum : uint16_t {
   CC_DIGIT = 2,
   CC_UNDERSCORE = 4,
   CC_BLANK = 8,            // space and tab
-  CC_SPACE = 16,           // space alone
-  CC_PLAIN_BLOCK = 32,     // in a block comment: not '*'
-  CC_PLAIN_LINE = 64,      // in a line comment
-  CC_PLAIN_STRING = 128,   // in a string literal: not '"' or a backslash
-  CC_PLAIN_CHAR = 256,     // in a char literal: not a quote or a backslash
-  CC_PLAIN_DIRECTIVE = 512,  // in a preprocessor line: nothing its tracking reads
-  CC_READ_SLOW = 1024,     // the reader has a step for it: tab, line end, CR, Ctrl-Z
+  CC_PLAIN_BLOCK = 16,     // in a block comment: not '*'
+  CC_PLAIN_LINE = 32,      // in a line comment
+  CC_PLAIN_STRING = 64,    // in a string literal: not '"' or a backslash
+  CC_PLAIN_DIRECTIVE = 128,  // in a preprocessor line: nothing its tracking reads
+  CC_READ_SLOW = 256,      // the reader has a step for it: tab, line end, CR, Ctrl-Z
   CC_WORD = CC_LETTER | CC_DIGIT | CC_UNDERSCORE,
 };
 
@@ -38,38 +36,25 @@ struct CharClassTable {
 static constexpr CharClassTable make_char_classes() {
   CharClassTable t{};
   for (int c = 0; c < 256; c++)
-    t.of[c] = CC_PLAIN_BLOCK | CC_PLAIN_LINE | CC_PLAIN_STRING | CC_PLAIN_CHAR |
-              CC_PLAIN_DIRECTIVE;
+    t.of[c] = CC_PLAIN_BLOCK | CC_PLAIN_LINE | CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE;
   const int slow[] = {'\n', '\t', '\r', IN_CTRL_Z};
   for (int c : slow) t.of[c] = CC_READ_SLOW;
   t.of[0] = 0;
   t.of['*'] &= ~(CC_PLAIN_BLOCK | CC_PLAIN_DIRECTIVE);
   t.of['"'] &= ~(CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE);
-  t.of['\''] &= ~(CC_PLAIN_CHAR | CC_PLAIN_DIRECTIVE);
-  t.of['\\'] &= ~(CC_PLAIN_STRING | CC_PLAIN_CHAR | CC_PLAIN_DIRECTIVE);
+  t.of['\''] &= ~CC_PLAIN_DIRECTIVE;
+  t.of['\\'] &= ~(CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE);
   t.of['/'] &= ~CC_PLAIN_DIRECTIVE;
   for (int c = 'A'; c <= 'Z'; c++) t.of[c] |= CC_LETTER;
   for (int c = 'a'; c <= 'z'; c++) t.of[c] |= CC_LETTER;
   for (int c = '0'; c <= '9'; c++) t.of[c] |= CC_DIGIT;
   t.of['_'] |= CC_UNDERSCORE;
-  t.of[' '] |= CC_BLANK | CC_SPACE;
+  t.of[' '] |= CC_BLANK;
   t.of['\t'] |= CC_BLANK;
   return t;
 }
 
 static constexpr CharClassTable char_classes = make_char_classes();
-
-// The kind that a token's first character chooses its case by.
-static constexpr CharClassTable make_first_kinds() {
-  CharClassTable t{};
-  for (int c = 0; c < 256; c++) t.of[c] = static_cast<uint16_t>(c);
-  for (int c = 'A'; c <= 'Z'; c++) t.of[c] = 'a';
-  for (int c = 'a'; c <= 'z'; c++) t.of[c] = 'a';
-  for (int c = '0'; c <= '9'; c++) t.of[c] = '0';
-  return t;
-}
-
-static constexpr CharClassTable first_kinds = make_first_kinds();
 
 // Class bits of ch; IN_END has none.
 static inline int char_class(int ch) {
@@ -157,7 +142,6 @@ static inline int take_run(Token* t, InStream* in, int plain, int limit) {
   const unsigned char* p = from;
   while (p < end && (char_classes.of[*p] & plain)) p++;
   int n = static_cast<int>(p - from);
-  if (n == 0) return 0;
   memcpy(t->text_end, from, static_cast<size_t>(n));
   t->text_end += n;
   in->pos = p;
@@ -479,8 +463,9 @@ void scan_token(Token* token, InStream* input) {
     t->start_column = input_column;
   } while (char_class(ch) & CC_BLANK);
 
-  // kind := ch; 'a' for a letter; '0' for a digit.
-  int kind = ch < 0 ? ch : first_kinds.of[ch];
+  int kind = ch;
+  if (char_class(ch) & CC_LETTER) kind = 'a';
+  if (char_class(ch) & CC_DIGIT) kind = '0';
   switch (kind) {
     case 'a':
     case '_':

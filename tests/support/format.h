@@ -12,7 +12,14 @@ struct Formatted {
   int status;       // the run's status
 };
 
-// options are command-line arguments such as "-b" or "-i2".
+struct OutStream;
+
+// Formats input with the options to out, input errors reported to err, and
+// returns the run's status. options are arguments such as "-b" or "-i2".
+int format_to(const std::string& input, const std::vector<std::string>& options,
+              OutStream* out, OutStream* err);
+
+// Formats input to strings.
 Formatted format_text(const std::string& input,
                       const std::vector<std::string>& options = {});
 
