@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/instream.h"
+#include "output/writer.h"
 #include "tokens/scanner.h"
 #include "tokens/token.h"
 
@@ -54,7 +55,7 @@ constexpr int W = TK_WORD, N = TK_NUMBER, S = TK_STRING, C = TK_CHAR, O = TK_OPE
 std::vector<Tok> scan_all(const std::string& input, int tab_width) {
   auto in = std::make_unique<InStream>();
   in_open_memory(in.get(), input.data(), input.size());
-  scanner_reset();
+  scanner_reset(in.get());
   input_tab_width = static_cast<int16_t>(tab_width);
   auto token = std::make_unique<Token>();
   std::vector<Tok> tokens;
@@ -64,6 +65,9 @@ std::vector<Tok> scan_all(const std::string& input, int tab_width) {
     scan_token(token.get(), in.get());
     if (token->kind == TK_EOF) return tokens;
     EXPECT_NE(std::memchr(token->text, 0, sizeof token->text), nullptr) << "unterminated text";
+    // The layout trusts these two instead of measuring the text again.
+    EXPECT_EQ(token->length, static_cast<int16_t>(std::strlen(token->text))) << token->text;
+    EXPECT_EQ(token->width, text_width(token->text)) << token->text;
     tokens.push_back({token->kind, std::string(token->text), token->start_column});
     if (token->kind == TK_ERROR) return tokens;
   }
@@ -293,12 +297,12 @@ TEST(ReadChar, CharactersAndColumns) {
     SCOPED_TRACE(c.name);
     auto in = std::make_unique<InStream>();
     in_open_memory(in.get(), c.input.data(), c.input.size());
-    scanner_reset();
+    scanner_reset(in.get());
     input_tab_width = static_cast<int16_t>(c.tab_width);
     for (size_t i = 0; i < c.reads.size(); i++) {
       SCOPED_TRACE("read " + std::to_string(i));
       EXPECT_EQ(read_char(in.get()), c.reads[i].ch);
-      EXPECT_EQ(input_column, c.reads[i].column);
+      EXPECT_EQ(input_column(in.get()), c.reads[i].column);
     }
     EXPECT_EQ(read_char(in.get()), IN_END);
     EXPECT_EQ(read_char(in.get()), IN_END);

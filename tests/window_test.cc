@@ -16,7 +16,7 @@ class WindowTest : public ::testing::Test {
   void open(const std::string& text) {
     text_ = text;
     in_open_memory(in_.get(), text_.data(), text_.size());
-    scanner_reset();
+    scanner_reset(in_.get());
     input_tab_width = 8;
     state_.cur = new_token();
     state_.cur->kind = TK_NEWLINE;

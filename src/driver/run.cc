@@ -10,6 +10,7 @@ static void start_run(FormatState* s) {
   Token* sentinel = new_token();
   sentinel->kind = TK_NEWLINE;
   sentinel->text[0] = 0;
+  sentinel->length = sentinel->width = 0;
   sentinel->start_column = 0;
   s->cur = sentinel;
   s->prev = nullptr;
@@ -24,7 +25,7 @@ static void start_run(FormatState* s) {
   s->next = nullptr;
   s->next_kind = s->prev_kind = TK_NEWLINE;
   s->comment_column = 0;
-  scanner_reset();
+  scanner_reset(s->input);
 }
 
 int16_t run_formatter(FormatState* s) {
@@ -46,7 +47,7 @@ int16_t run_formatter(FormatState* s) {
     format_token(s);
     if (s->stop) break;
   }
-  if (s->out_column > 0) emit_text(s, "\n");
+  if (s->out_column > 0) emit_line_end(s);
   // The tokens still in the window go back too, so that a caller that
   // formats many inputs in one process keeps its memory constant.
   if (s->cur->next) free_token(s->cur->next);

@@ -9,12 +9,12 @@ void open_brace_rule(FormatState* s) {
   s->next = next_token(s, s->input);
   if (!s->opt_brace_same_line && s->next->kind != '}' && s->out_column != 0 &&
       s->opt_reformat)
-    emit_text(s, "\n");
-  if (!s->opt_strip && s->out_column != 0) emit_text(s, " ");
+    emit_line_end(s);
+  if (!s->opt_strip && s->out_column != 0) emit_char(s, ' ');
   s->level_change += 1;
   s->brace_depth = add_saturated(s->brace_depth, 1);
-  emit_text(s, "{");
-  if (s->next->kind != '}' && s->opt_reformat) emit_text(s, "\n");
+  emit_char(s, '{');
+  if (s->next->kind != '}' && s->opt_reformat) emit_line_end(s);
 }
 
 void close_brace_rule(FormatState* s) {
@@ -25,9 +25,9 @@ void close_brace_rule(FormatState* s) {
   if (s->brace_depth > 0) s->brace_depth--;
   s->after_close_brace = 1;
   if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat)
-    emit_text(s, "\n");
+    emit_line_end(s);
   else if (!s->opt_strip && s->out_column != 0)
-    emit_text(s, " ");
+    emit_char(s, ' ');
   if (s->opt_reformat) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
-  emit_text(s, "}");
+  emit_char(s, '}');
 }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "platform/outstream.h"
@@ -22,8 +24,8 @@ static int16_t to_int16(int v) {
 static void break_after_top_level_block(FormatState* s) {
   if (s->opt_reformat && s->out_column > 0 && s->brace_depth == 0 &&
       s->after_close_brace) {
-    emit_text(s, "\n");
-    emit_text(s, "\n");
+    emit_line_end(s);
+    emit_line_end(s);
   }
 }
 
@@ -38,13 +40,13 @@ void block_comment_rule(FormatState* s) {
   break_after_top_level_block(s);
   s->after_close_brace = 0;
   if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
-    emit_text(s, "\n");
+    emit_line_end(s);
   if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
-  place_comment(s, start, text_width(s->cur->text));
+  place_comment(s, start, s->cur->width);
   s->pending_newlines = 0;
   write_comment_lines(s, s->cur->text, start);
   if (keeps_column_1(s, start)) s->extra_level = 0;
-  if (s->opt_reformat) emit_text(s, "\n");
+  if (s->opt_reformat) emit_line_end(s);
 }
 
 void line_comment_rule(FormatState* s) {
@@ -54,10 +56,10 @@ void line_comment_rule(FormatState* s) {
   break_after_top_level_block(s);
   s->after_close_brace = 0;
   if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
-  place_comment(s, start, text_width(s->cur->text));
+  place_comment(s, start, s->cur->width);
   s->pending_newlines = 0;
-  emit_text(s, s->cur->text);
-  emit_text(s, "\n");
+  emit_token(s, s->cur);
+  emit_line_end(s);
   if (keeps_column_1(s, start)) s->extra_level = 0;
   // The line end this comment consumed never arrives as a token.
   s->prev_line_first_column = s->line_first_column;
@@ -71,7 +73,7 @@ void line_comment_rule(FormatState* s) {
 // column 80, so the blanks after it cannot wrap and go out together.
 static void pad_to_comment_column(FormatState* s) {
   if (s->comment_column <= s->out_column) return;
-  emit_text(s, " ");
+  emit_char(s, ' ');
   int rest = s->comment_column - s->out_column;
   if (rest > 0) {
     out_fill(s->output, ' ', static_cast<size_t>(rest));
@@ -140,18 +142,20 @@ static int piece_length(const char* p) {
 // text) and returns what follows it. The result is that of one write per
 // piece; but once a piece is on the line, the pieces after it that end by
 // column 80 cannot wrap, and they go out together.
-static const char* write_comment_line(FormatState* s, const char* p) {
-  while (*p) {
+static const char* write_comment_line(FormatState* s, const char* p, const char* end) {
+  const char* line_end = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+  if (!line_end) line_end = end;
+  while (p < end) {
     char piece[3] = {p[0], 0, 0};
     if (piece_length(p) == 2) piece[1] = p[1];
     p += piece[1] ? 2 : 1;
     emit_text(s, piece);
     if (piece[0] == '\n') return p;
     int room = LINE_WIDTH - s->out_column;
-    int run = text_width(p);  // the rest of the line, when all of it fits
+    int run = static_cast<int>(line_end - p);  // the rest of the line, when all of it fits
     if (run > room) {
       run = 0;
-      while (p[run] && p[run] != '\n' && run + piece_length(p + run) <= room)
+      while (p + run < line_end && run + piece_length(p + run) <= room)
         run += piece_length(p + run);
     }
     if (run > 0) {
@@ -166,8 +170,9 @@ static const char* write_comment_line(FormatState* s, const char* p) {
 void write_comment_lines(FormatState* s, const char* text, int16_t start) {
   int b = s->out_column;
   const char* p = text;
+  const char* end = text + strlen(text);
   bool first = true;
-  while (*p) {
+  while (p < end) {
     int r = first ? s->line_first_column : first_visible_column(p);
     int target = r - start + b;
     // A target past the line cannot be reached with blanks; such a line is
@@ -176,7 +181,7 @@ void write_comment_lines(FormatState* s, const char* text, int16_t start) {
     s->comment_column = to_int16(target);
     pad_to_comment_column(s);
     while (*p == ' ' || *p == '\t') p++;
-    p = write_comment_line(s, p);
+    p = write_comment_line(s, p, end);
     first = false;
   }
 }

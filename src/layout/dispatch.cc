@@ -54,10 +54,10 @@ void default_rule(FormatState* s) {
   flush_newlines(s);
   if (s->cur->text[0] == '\f') {
     s->level -= 100;
-    emit_text(s, s->cur->text);
+    emit_token(s, s->cur);
     s->level += 100;
     return;
   }
-  emit_text(s, " ");
-  emit_text(s, s->cur->text);
+  emit_char(s, ' ');
+  emit_token(s, s->cur);
 }

@@ -8,10 +8,10 @@ void newline_rule(FormatState* s) {
   s->line_first_column = -1;
   flush_newlines(s);
   if (s->opt_strip || s->opt_reformat) {
-    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_text(s, " ");
+    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_char(s, ' ');
     return;
   }
-  emit_text(s, s->cur->text);
+  emit_line_end(s);  // the token's text, a line feed
 }
 
 void error_rule(FormatState* s) {

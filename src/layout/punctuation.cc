@@ -5,7 +5,7 @@
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
 static void end_of_item(FormatState* s) {
-  emit_text(s, s->cur->text);
+  emit_token(s, s->cur);
   s->pending_newlines = 0;
   if (s->paren_depth == 0) {
     s->at_statement_start = 1;
@@ -26,13 +26,13 @@ void open_paren_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
         p == TK_UNARY || p == TK_INCDEC))
-    emit_text(s, " ");
-  emit_text(s, s->cur->text);
+    emit_char(s, ' ');
+  emit_token(s, s->cur);
 }
 
 void close_paren_rule(FormatState* s) {
   flush_newlines(s);
-  emit_text(s, s->cur->text);
+  emit_token(s, s->cur);
   if (s->paren_depth > 0) s->paren_depth--;
 }
 
@@ -55,22 +55,22 @@ void operator_rule(FormatState* s) {
   TokenKind last = s->last_kind;
   if (ends_operand(last) && starts_operand(s->next_kind)) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
-    if (!(s->out_column == 0 || strip_blank)) emit_text(s, " ");
+    if (!(s->out_column == 0 || strip_blank)) emit_char(s, ' ');
   } else {
     s->cur->kind = TK_UNARY;
     if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
           last == ']' || last == TK_NUMBER || last == TK_WORD))
-      emit_text(s, " ");
+      emit_char(s, ' ');
   }
-  emit_text(s, s->cur->text);
+  emit_token(s, s->cur);
 }
 
 void star_rule(FormatState* s) {
   flush_newlines(s);
   TokenKind last = s->last_kind;
   if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
-    emit_text(s, " ");
-  emit_text(s, s->cur->text);
+    emit_char(s, ' ');
+  emit_token(s, s->cur);
 }
 
 void incdec_rule(FormatState* s) {
@@ -78,8 +78,8 @@ void incdec_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
         p == TK_WORD))
-    emit_text(s, " ");
-  emit_text(s, s->cur->text);
+    emit_char(s, ' ');
+  emit_token(s, s->cur);
 }
 
 void colon_rule(FormatState* s) {
@@ -87,28 +87,28 @@ void colon_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->opt_strip || s->out_column == 0 || p == '(' || p == '[' ||
         s->extra_level != 0))
-    emit_text(s, " ");
+    emit_char(s, ' ');
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
-    emit_text(s, s->cur->text);
+    emit_token(s, s->cur);
     if (s->opt_reformat) s->pending_newlines = 1;
     return;
   }
-  emit_text(s, s->cur->text);
+  emit_token(s, s->cur);
 }
 
 void dot_rule(FormatState* s) {
   flush_newlines(s);
-  if (!(s->opt_strip || s->out_column == 0)) emit_text(s, " ");
-  emit_text(s, s->cur->text);
+  if (!(s->opt_strip || s->out_column == 0)) emit_char(s, ' ');
+  emit_token(s, s->cur);
 }
 
 void preprocessor_rule(FormatState* s) {
   flush_newlines(s);
   s->paren_depth = 0;
-  if (s->out_column != 0) emit_text(s, "\n");
+  if (s->out_column != 0) emit_line_end(s);
   s->level -= 100;  // no indentation for this one write
-  emit_text(s, s->cur->text);
+  emit_token(s, s->cur);
   s->level += 100;
-  emit_text(s, "\n");
+  emit_line_end(s);
 }

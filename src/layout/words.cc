@@ -29,17 +29,17 @@ void word_rule(FormatState* s) {
     s->next_kind = s->next->kind;
     if ((strcmp(text, "case") == 0 || s->next_kind == TK_COLON) && !s->opt_strip &&
         s->out_column != 0)
-      emit_text(s, "\n");
+      emit_line_end(s);
     s->extra_level = -1;  // after the line break, which clears it
   }
-  if (s->out_column != 0 && s->out_column + text_width(text) > WORD_BREAK_COLUMN)
-    emit_text(s, "\n");
+  if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
+    emit_line_end(s);
   TokenKind p = s->prev_kind;
   bool no_blank = s->out_column == 0 || p == '(' || p == '[' || p == TK_UNARY ||
                   p == TK_INCDEC ||
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));
-  if (!no_blank) emit_text(s, " ");
-  emit_text(s, text);
+  if (!no_blank) emit_char(s, ' ');
+  emit_token(s, s->cur);
   if (s->extra_level == 0) s->at_statement_start = 0;
 }

@@ -28,11 +28,10 @@ static __attribute__((noinline)) int write_indentation(FormatState* s, const cha
   int indentation = indentation_for(s, text, width);
   int column = 0;
   if (s->tab_width > 0) {
-    int w = s->tab_width;
-    while ((column / w + 1) * w <= indentation) {
-      out_putc(out, '\t');
-      column = (column / w + 1) * w;
-    }
+    // A tab for every full tab stop the indentation passes.
+    int tabs = indentation / s->tab_width;
+    out_fill(out, '\t', static_cast<size_t>(tabs));
+    column = tabs * s->tab_width;
   }
   if (column < indentation) {
     out_fill(out, ' ', static_cast<size_t>(indentation - column));
@@ -81,6 +80,6 @@ void emit_measured_text(FormatState* s, const char* text, int width) {
 }
 
 void flush_owed_newlines(FormatState* s) {
-  for (int i = 0; i < s->pending_newlines; i++) emit_text(s, "\n");
+  for (int i = 0; i < s->pending_newlines; i++) emit_line_end(s);
   s->pending_newlines = 0;
 }

@@ -3,6 +3,7 @@
 #define PLIM_OUTPUT_WRITER_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "layout/format_state.h"
 #include "platform/outstream.h"
@@ -41,6 +42,50 @@ inline void emit_text(FormatState* state, const char* text) {
     return;
   }
   emit_measured_text(state, text, width);
+}
+
+// Writes a token's text as emit_text does, from the length and width the
+// tokenizer recorded: a text of one line that fits is copied in one move.
+inline void emit_token(FormatState* state, const Token* token) {
+  OutStream* out = state->output;
+  int column = state->out_column;
+  int width = token->width;
+  if (column > 0 && column + width <= 80 && width == token->length &&
+      state->level_change == 0 && out->end - out->pos >= TOKEN_TEXT_SIZE) {
+    // Short texts move as one 16-byte block: both buffers have the room.
+    if (width <= 16)
+      memcpy(out->pos, token->text, 16);
+    else
+      memcpy(out->pos, token->text, static_cast<size_t>(width));
+    out->pos += width;
+    state->out_column = static_cast<int16_t>(column + width);
+    return;
+  }
+  emit_measured_text(state, token->text, width);
+}
+
+// Writes a character other than a line feed as emit_text does.
+inline void emit_char(FormatState* state, char c) {
+  OutStream* out = state->output;
+  int column = state->out_column;
+  if (column > 0 && column < 80 && state->level_change == 0 && out->pos != out->end) {
+    *out->pos++ = static_cast<unsigned char>(c);
+    state->out_column = static_cast<int16_t>(column + 1);
+    return;
+  }
+  const char text[2] = {c, 0};
+  emit_measured_text(state, text, 1);
+}
+
+// Writes a line feed as emit_text does: a line already past column 80 is
+// first wrapped, and the empty line is not indented.
+inline void emit_line_end(FormatState* state) {
+  if (state->out_column > 80) out_putc(state->output, '\n');
+  out_putc(state->output, '\n');
+  state->extra_level = 0;
+  state->out_column = 0;
+  if (state->level_change != 0) state->level = add_to_level(state->level, state->level_change);
+  state->level_change = 0;
 }
 
 inline void flush_newlines(FormatState* state) {

@@ -2,15 +2,30 @@
 
 #include <cstring>
 
-int16_t input_column = 0;
 int16_t input_tab_width = 8;
 
-// Column before the last read, so that a character given back gives back
-// its column too.
-static int16_t column_before_read = 0;
-// A preprocessor line ended inside a block comment: the next token is the
-// rest of that comment.
-static int comment_continues = 0;
+// The tokenizer's own state. Columns are not counted per character: the
+// column after the byte at pos - 1 is pos - column_base, so a character that
+// advances the column by one needs no step. Only the slow reads (tabs, line
+// ends, carriage returns, refills) move column_base.
+struct ScanState {
+  uintptr_t column_base;
+  const unsigned char* slow_pos;  // pos after the last slow read
+  int column_before_slow;         // the column before that read
+  int comment_continues;          // a preprocessor line ended inside "/*"
+};
+
+static ScanState scan;
+
+// The column before saturation; may pass INT16_MAX on a long line.
+static inline int raw_column(const InStream* in) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(in->pos) - scan.column_base);
+}
+
+int16_t input_column(const InStream* in) {
+  int column = raw_column(in);
+  return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
+}
 
 // Character classes. The "plain" classes mark, for each kind of token body,
 // the characters that need no step of their own there: they are stored and
@@ -81,45 +96,60 @@ static inline void store_visible(Token* t, int ch) {
   if (ch != 0) store(t, ch);
 }
 
+// Only these kinds can hold a line feed; every other text is one line.
+static inline bool may_hold_line_feed(TokenKind kind) {
+  return kind == TK_BLOCK_COMMENT || kind == TK_STRING || kind == TK_CHAR ||
+         kind == TK_ERROR || kind == TK_NEWLINE;
+}
+
+// Terminates the text and records its length and the width of its first
+// line, which the layout reads for every token.
 static inline void finish(Token* t, TokenKind kind) {
   t->kind = kind;
+  int n = stored(t);
   *t->text_end++ = 0;
+  t->length = static_cast<int16_t>(n);
+  t->width = static_cast<int16_t>(n);
+  if (may_hold_line_feed(kind)) {
+    const void* line_feed = memchr(t->text, '\n', static_cast<size_t>(n));
+    if (line_feed) t->width = static_cast<int16_t>(static_cast<const char*>(line_feed) - t->text);
+  }
 }
 
-void scanner_reset() {
-  input_column = 0;
-  column_before_read = 0;
-  comment_continues = 0;
-}
-
-static inline int16_t column_after(int16_t column, int n) {
-  int c = column + n;
-  return static_cast<int16_t>(c < INT16_MAX ? c : INT16_MAX);
+void scanner_reset(const InStream* input) {
+  scan.column_base = reinterpret_cast<uintptr_t>(input->pos);
+  scan.slow_pos = nullptr;
+  scan.column_before_slow = 0;
+  scan.comment_continues = 0;
 }
 
 // read_char for a character that needs a step: a refill, a carriage
-// return, a Ctrl-Z, a tab or a line end.
+// return, a Ctrl-Z, a tab or a line end. Every character read counts one
+// column, a tab runs on to its stop, a line end starts again at 0.
 static int next_char_slow(InStream* input) {
-  int column = column_after(input_column, 1);
+  int before = raw_column(input);
+  int column = before + 1;
   int ch = in_getc(input);
   if (ch == '\t' && input_tab_width > 0) {
     int w = input_tab_width;
     column = (column + w - 1) / w * w;
-    if (column > INT16_MAX) column = INT16_MAX;
   }
   if (ch == '\n') column = 0;
-  input_column = static_cast<int16_t>(column);
+  // Held at the limit here, where every long line passes at least once a
+  // block, so the count stays bounded; saturating later gives the same.
+  if (column > INT16_MAX) column = INT16_MAX;
+  scan.column_base = reinterpret_cast<uintptr_t>(input->pos) - static_cast<uintptr_t>(column);
+  scan.slow_pos = input->pos;
+  scan.column_before_slow = before;
   return ch;
 }
 
 // The per-character path of every scanning loop, kept inline.
 static inline __attribute__((always_inline)) int next_char(InStream* input) {
-  column_before_read = input_column;
   if (input->pos != input->end) {
     int c = *input->pos;
     if (!(char_classes.of[c] & CC_READ_SLOW)) {
       input->pos++;
-      input_column = column_after(input_column, 1);
       return c;
     }
   }
@@ -140,27 +170,28 @@ static inline int take_run(Token* t, InStream* in, int plain, int limit) {
   if (room <= 0) return 0;
   if (end - from > room) end = from + room;
   const unsigned char* p = from;
-  while (p < end && (char_classes.of[*p] & plain)) p++;
-  int n = static_cast<int>(p - from);
-  memcpy(t->text_end, from, static_cast<size_t>(n));
-  t->text_end += n;
+  char* to = t->text_end;
+  while (p < end && (char_classes.of[*p] & plain)) *to++ = static_cast<char>(*p++);
+  t->text_end = to;
   in->pos = p;
-  input_column = column_after(input_column, n);
-  return n;
+  return static_cast<int>(p - from);
 }
 
 // Skips the spaces that follow, as reading them one at a time would.
 static inline void skip_spaces(InStream* in) {
   const unsigned char* p = in->pos;
   while (p < in->end && *p == ' ') p++;
-  input_column = column_after(input_column, static_cast<int>(p - in->pos));
   in->pos = p;
 }
 
-// Returns ch to the input, with its column.
+// Returns ch to the input, with its column. A fast read moved pos alone;
+// a slow read also moved column_base, which is put back.
 static void give_back(InStream* input, int ch) {
   in_ungetc(input, ch);
-  input_column = column_before_read;
+  const unsigned char* after = ch == IN_END ? input->pos : input->pos + 1;
+  if (after == scan.slow_pos)
+    scan.column_base = reinterpret_cast<uintptr_t>(input->pos) -
+                       static_cast<uintptr_t>(scan.column_before_slow);
 }
 
 // Word: letters, digits and '_'. One longer than the text holds is an error.
@@ -432,7 +463,7 @@ static void scan_preprocessor(Token* t, InStream* in) {
     if (take_run(t, in, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
-  comment_continues = lt.state == IN_BLOCK && ch != IN_END;
+  scan.comment_continues = lt.state == IN_BLOCK && ch != IN_END;
   finish(t, TK_PREPROCESSOR);
 }
 
@@ -443,7 +474,7 @@ static void scan_comment_rest(Token* t, InStream* in) {
   do {
     skip_spaces(in);
     ch = next_char(in);
-    t->start_column = input_column;
+    t->start_column = input_column(in);
   } while (char_class(ch) & CC_BLANK);
   scan_block_comment_body(t, in, ch);
 }
@@ -452,15 +483,15 @@ void scan_token(Token* token, InStream* input) {
   Token* t = token;
   t->text_end = t->text;
   t->text[0] = 0;
-  if (comment_continues) {
-    comment_continues = 0;
+  if (scan.comment_continues) {
+    scan.comment_continues = 0;
     return scan_comment_rest(t, input);
   }
   int ch;
   do {
     skip_spaces(input);
     ch = next_char(input);
-    t->start_column = input_column;
+    t->start_column = input_column(input);
   } while (char_class(ch) & CC_BLANK);
 
   int kind = ch;
@@ -506,7 +537,7 @@ void scan_token(Token* token, InStream* input) {
     case IN_END:
       return finish(t, TK_EOF);
     default:
-      store(t, ch);  // a NUL byte leaves the text empty
+      store_visible(t, ch);  // a NUL byte leaves the text empty
       return finish(t, static_cast<TokenKind>(ch));
   }
 }

@@ -9,12 +9,12 @@
 
 // Column of the character read last on the current input line (0 at the
 // start of a line). Saturates at INT16_MAX on very long lines.
-extern int16_t input_column;
+int16_t input_column(const InStream* input);
 // Tab stops of the input, used only to count input columns.
 extern int16_t input_tab_width;
 
-// Sets the tokenizer to the start of an input.
-void scanner_reset();
+// Sets the tokenizer to the start of input, which nothing has read yet.
+void scanner_reset(const InStream* input);
 
 // Reads the next character (0..255, or IN_END) and advances input_column.
 int read_char(InStream* input);

@@ -36,6 +36,8 @@ struct Token {
   Token* prev;
   Token* next;
   int16_t start_column;        // input column of the first character
+  int16_t length;              // characters of text
+  int16_t width;               // characters before the first line feed
 };
 
 #endif
