@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -270,6 +271,88 @@ TEST(ScanToken, CommentLeftOpenByADirective) {
       // With no line end, the line simply ends with the input.
       {"end of input on the directive itself", "#x /* a", 8, {{PP, "#x /* a", 1}}},
   });
+}
+
+// Input column of the character after text, as the reader counts it: a
+// carriage return counts nothing, a tab runs to its stop.
+int column_after(const std::string& text) {
+  int column = 0;
+  for (char c : text) {
+    if (c == '\r') continue;
+    column = c == '\n' ? 0 : c == '\t' ? (column + 8) / 8 * 8 : column + 1;
+  }
+  return column + 1;
+}
+
+std::string without(std::string text, const std::string& dropped) {
+  std::string kept;
+  for (char c : text)
+    if (dropped.find(c) == std::string::npos) kept += c;
+  return kept;
+}
+
+// Long runs of a token body are taken many bytes at a time; every byte
+// value, at any place in such a run, must end it or be kept exactly as one
+// read at a time would.
+TEST(ScanToken, EveryByteInsideALongRun) {
+  for (int b = 0; b < 256; b++) {
+    for (int k : {0, 3, 15, 16, 31}) {
+      SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(k));
+      std::string run(40, 'a');
+      run[k] = static_cast<char>(b);
+      bool ends_input = b == IN_CTRL_Z;
+      bool word_char = std::isalnum(b) || b == '_' || b == '\r';
+
+      std::string name = "w" + run;  // a word, whatever the byte is
+      std::vector<Tok> word = scan_all(name + " x", 8);
+      ASSERT_FALSE(word.empty());
+      if (word_char) {
+        ASSERT_EQ(word.size(), 2u);
+        EXPECT_EQ(word[0], (Tok{W, without(name, "\r"), 1}));
+        EXPECT_EQ(word[1], (Tok{W, "x", column_after(name + " ")}));
+      } else {
+        size_t stop = name.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+        EXPECT_EQ(word[0], (Tok{W, name.substr(0, stop), 1}));
+      }
+
+      std::vector<Tok> comment = scan_all("/*" + run + "*/ x", 8);
+      ASSERT_FALSE(comment.empty());
+      if (ends_input) {
+        EXPECT_EQ(comment[0].kind, ER);
+      } else {
+        ASSERT_EQ(comment.size(), 2u);
+        EXPECT_EQ(comment[0], (Tok{BC, "/*" + without(run, "\r"s + '\0') + "*/", 1}));
+        EXPECT_EQ(comment[1], (Tok{W, "x", column_after("/*" + run + "*/ ")}));
+      }
+
+      std::vector<Tok> string = scan_all("\"" + run + "\" x", 8);
+      ASSERT_FALSE(string.empty());
+      if (ends_input) {
+        EXPECT_EQ(string[0].kind, ER);
+      } else if (b == '"') {
+        EXPECT_EQ(string[0], (Tok{S, "\"" + run.substr(0, k) + "\"", 1}));
+      } else {
+        ASSERT_EQ(string.size(), 2u);
+        EXPECT_EQ(string[0], (Tok{S, "\"" + without(run, "\r"s + '\0') + "\"", 1}));
+        EXPECT_EQ(string[1], (Tok{W, "x", column_after("\"" + run + "\" ")}));
+      }
+
+      // A directive line is tracked for the "/*" it may leave open; a quote
+      // before it opens a literal that hides it.
+      std::vector<Tok> directive = scan_all("#" + run + " /* open\n rest */ x", 8);
+      bool continues = b != '"' && b != '\'' && b != '\n' && !ends_input;
+      ASSERT_FALSE(directive.empty());
+      EXPECT_EQ(directive[0].kind, PP);
+      if (continues) {
+        ASSERT_EQ(directive.size(), 3u);
+        EXPECT_EQ(directive[0].text, "#" + without(run, "\r"s + '\0') + " /* open");
+        EXPECT_EQ(directive[1], (Tok{BC, "rest */", 2}));
+      } else if (directive.size() > 1) {
+        EXPECT_NE(directive[1].kind, BC);
+      }
+    }
+  }
 }
 
 struct Read {

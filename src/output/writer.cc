@@ -9,9 +9,10 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
   int levels = s->level + s->extra_level + (s->at_statement_start == 0 ? 1 : 0);
   if (levels < 0) levels = 0;
   int indentation = levels * s->indent_width;
-  if (s->indent_width > 1) {
+  // Past 40 columns, the levels beyond those that fit in 40 add 2 each.
+  if (s->indent_width > 1 && indentation > CAPPED_COLUMNS) {
     int cap = CAPPED_COLUMNS / s->indent_width;
-    if (levels > cap) indentation = cap * s->indent_width + 2 * (levels - cap);
+    indentation = cap * s->indent_width + 2 * (levels - cap);
   }
   if (indentation > MAX_INDENTATION) indentation = MAX_INDENTATION;
   while (indentation > 0 && indentation + width > LINE_WIDTH)

@@ -40,7 +40,13 @@ inline void out_write(OutStream* out, const char* text, size_t n) {
 }
 
 inline void out_fill(OutStream* out, int c, size_t n) {
-  if (static_cast<size_t>(out->end - out->pos) < n) return out_fill_slow(out, c, n);
+  size_t room = static_cast<size_t>(out->end - out->pos);
+  if (n <= 64 && room >= 64) {
+    memset(out->pos, c, 64);  // one fixed-size store for an indentation
+    out->pos += n;
+    return;
+  }
+  if (room < n) return out_fill_slow(out, c, n);
   memset(out->pos, c, n);
   out->pos += n;
 }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int16_t input_tab_width = 8;
 
 // The tokenizer's own state. Columns are not counted per character: the
@@ -44,22 +48,32 @@ enum : uint16_t {
   CC_WORD = CC_LETTER | CC_DIGIT | CC_UNDERSCORE,
 };
 
+// The bytes that end a plain run. Every run ends at the reader's own steps
+// and at NUL; each kind of body has stops of its own besides.
+constexpr unsigned char never_plain[] = {'\n', '\t', '\r', IN_CTRL_Z, 0};
+constexpr unsigned char block_stops[] = {'*'};
+constexpr unsigned char line_stops[] = {'\n'};  // already never plain
+constexpr unsigned char string_stops[] = {'"', '\\'};
+constexpr unsigned char directive_stops[] = {'*', '"', '\'', '\\', '/'};
+
 struct CharClassTable {
   uint16_t of[256];
 };
+
+template <size_t N>
+static constexpr void clear_class(CharClassTable* t, const unsigned char (&stops)[N], int bits) {
+  for (unsigned char c : stops) t->of[c] &= static_cast<uint16_t>(~bits);
+}
 
 static constexpr CharClassTable make_char_classes() {
   CharClassTable t{};
   for (int c = 0; c < 256; c++)
     t.of[c] = CC_PLAIN_BLOCK | CC_PLAIN_LINE | CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE;
-  const int slow[] = {'\n', '\t', '\r', IN_CTRL_Z};
-  for (int c : slow) t.of[c] = CC_READ_SLOW;
-  t.of[0] = 0;
-  t.of['*'] &= ~(CC_PLAIN_BLOCK | CC_PLAIN_DIRECTIVE);
-  t.of['"'] &= ~(CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE);
-  t.of['\''] &= ~CC_PLAIN_DIRECTIVE;
-  t.of['\\'] &= ~(CC_PLAIN_STRING | CC_PLAIN_DIRECTIVE);
-  t.of['/'] &= ~CC_PLAIN_DIRECTIVE;
+  for (unsigned char c : never_plain) t.of[c] = c == 0 ? 0 : CC_READ_SLOW;
+  clear_class(&t, block_stops, CC_PLAIN_BLOCK);
+  clear_class(&t, line_stops, CC_PLAIN_LINE);
+  clear_class(&t, string_stops, CC_PLAIN_STRING);
+  clear_class(&t, directive_stops, CC_PLAIN_DIRECTIVE);
   for (int c = 'A'; c <= 'Z'; c++) t.of[c] |= CC_LETTER;
   for (int c = 'a'; c <= 'z'; c++) t.of[c] |= CC_LETTER;
   for (int c = '0'; c <= '9'; c++) t.of[c] |= CC_DIGIT;
@@ -116,6 +130,17 @@ static inline void finish(Token* t, TokenKind kind) {
   }
 }
 
+// A token that is its character alone. A NUL byte leaves the text empty;
+// a line feed is a text of width 0.
+static inline void finish_single(Token* t, int ch) {
+  t->kind = static_cast<TokenKind>(ch);
+  t->text[0] = static_cast<char>(ch);
+  t->text[1] = 0;
+  t->text_end = t->text + 2;
+  t->length = ch != 0;
+  t->width = ch != 0 && ch != '\n';
+}
+
 void scanner_reset(const InStream* input) {
   scan.column_base = reinterpret_cast<uintptr_t>(input->pos);
   scan.slow_pos = nullptr;
@@ -158,6 +183,38 @@ static inline __attribute__((always_inline)) int next_char(InStream* input) {
 
 int read_char(InStream* input) { return next_char(input); }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
+template <size_t N>
+static inline __m128i match_any(__m128i x, const unsigned char (&stops)[N]) {
+  __m128i m = _mm_setzero_si128();
+  for (unsigned char c : stops)
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))));
+  return m;
+}
+
+static inline __m128i in_range(__m128i x, char low, char high) {
+  return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
+                       _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
+}
+
+// Bit i is set where byte i of x is not of class plain; the same sets as
+// the class table, which the scalar loop reads.
+static inline unsigned run_stops(__m128i x, int plain) {
+  if (plain == CC_WORD) {
+    __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));  // upper case to lower
+    __m128i word = _mm_or_si128(_mm_or_si128(in_range(folded, 'a', 'z'), in_range(x, '0', '9')),
+                                _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(word)) & 0xFFFF;
+  }
+  __m128i stop = match_any(x, never_plain);
+  if (plain == CC_PLAIN_BLOCK) stop = _mm_or_si128(stop, match_any(x, block_stops));
+  if (plain == CC_PLAIN_STRING) stop = _mm_or_si128(stop, match_any(x, string_stops));
+  if (plain == CC_PLAIN_DIRECTIVE) stop = _mm_or_si128(stop, match_any(x, directive_stops));
+  return static_cast<unsigned>(_mm_movemask_epi8(stop));
+}
+#endif
+
 // Takes the characters of class `plain` that follow in the block in hand,
 // storing them while fewer than `limit` are stored: the same as reading and
 // storing them one at a time, at the cost of one scan. The next read then
@@ -171,6 +228,25 @@ static inline int take_run(Token* t, InStream* in, int plain, int limit) {
   if (end - from > room) end = from + room;
   const unsigned char* p = from;
   char* to = t->text_end;
+#if defined(__SSE2__)
+  // While 16 bytes are in hand and there is room for them, they are
+  // classified and copied together; the text always has room for 16.
+  while (end - p >= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), x);
+    unsigned stops = run_stops(x, plain);
+    if (stops != 0) {
+      int n = __builtin_ctz(stops);
+      p += n;
+      to += n;
+      t->text_end = to;
+      in->pos = p;
+      return static_cast<int>(p - from);
+    }
+    p += 16;
+    to += 16;
+  }
+#endif
   while (p < end && (char_classes.of[*p] & plain)) *to++ = static_cast<char>(*p++);
   t->text_end = to;
   in->pos = p;
@@ -180,6 +256,18 @@ static inline int take_run(Token* t, InStream* in, int plain, int limit) {
 // Skips the spaces that follow, as reading them one at a time would.
 static inline void skip_spaces(InStream* in) {
   const unsigned char* p = in->pos;
+  if (p == in->end || *p != ' ') return;
+#if defined(__SSE2__)
+  while (in->end - p >= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) & 0xFFFF;
+    if (others != 0) {
+      in->pos = p + __builtin_ctz(others);
+      return;
+    }
+    p += 16;
+  }
+#endif
   while (p < in->end && *p == ' ') p++;
   in->pos = p;
 }
@@ -198,6 +286,10 @@ static void give_back(InStream* input, int ch) {
 static void scan_word(Token* t, InStream* in, int ch) {
   store(t, ch);
   take_run(t, in, CC_WORD, TEXT_MAX);
+  // Most words end before a character that reading and giving back would
+  // leave where it is: the word is done without that round trip.
+  if (in->pos != in->end && !(char_classes.of[*in->pos] & (CC_WORD | CC_READ_SLOW)))
+    return finish(t, TK_WORD);
   ch = next_char(in);
   while (is_word_char(ch)) {
     if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
@@ -482,7 +574,6 @@ static void scan_comment_rest(Token* t, InStream* in) {
 void scan_token(Token* token, InStream* input) {
   Token* t = token;
   t->text_end = t->text;
-  t->text[0] = 0;
   if (scan.comment_continues) {
     scan.comment_continues = 0;
     return scan_comment_rest(t, input);
@@ -494,9 +585,8 @@ void scan_token(Token* token, InStream* input) {
     t->start_column = input_column(input);
   } while (char_class(ch) & CC_BLANK);
 
-  int kind = ch;
-  if (char_class(ch) & CC_LETTER) kind = 'a';
-  if (char_class(ch) & CC_DIGIT) kind = '0';
+  int cls = char_class(ch);
+  int kind = cls & CC_LETTER ? 'a' : cls & CC_DIGIT ? '0' : ch;
   switch (kind) {
     case 'a':
     case '_':
@@ -537,7 +627,6 @@ void scan_token(Token* token, InStream* input) {
     case IN_END:
       return finish(t, TK_EOF);
     default:
-      store_visible(t, ch);  // a NUL byte leaves the text empty
-      return finish(t, static_cast<TokenKind>(ch));
+      return finish_single(t, ch);
   }
 }

@@ -10,18 +10,27 @@
 int tokens_alive = 0;
 int tokens_alive_peak = 0;
 
-// Storage of released tokens, handed out again before the free store is
-// asked: the window cycles through the same few records for a whole run.
-enum { SPARE_TOKENS = 4 };
-static Token* spare[SPARE_TOKENS];
-static int spare_count = 0;
+// Released tokens, linked through next and handed out again before the
+// free store is asked: the window cycles through the same few records for
+// a whole run, so this list never holds more than the most alive at once.
+static Token* spare_tokens = nullptr;
 
-Token* new_token() {
-  Token* t = spare_count > 0 ? spare[--spare_count] : new (std::nothrow) Token;
+// A record from the free store, for when no spare is left.
+static __attribute__((noinline)) Token* token_from_store() {
+  Token* t = new (std::nothrow) Token;
   if (!t) {
     fputs("Out of memory\n", stderr);
     exit(1);
   }
+  return t;
+}
+
+Token* new_token() {
+  Token* t = spare_tokens;
+  if (t)
+    spare_tokens = t->next;
+  else
+    t = token_from_store();
   t->prev = t->next = nullptr;
   if (++tokens_alive > tokens_alive_peak) tokens_alive_peak = tokens_alive;
   return t;
@@ -29,15 +38,11 @@ Token* new_token() {
 
 void free_token(Token* token) {
   tokens_alive--;
-  if (spare_count < SPARE_TOKENS)
-    spare[spare_count++] = token;
-  else
-    delete token;
+  token->next = spare_tokens;
+  spare_tokens = token;
 }
 
-Token* next_token(FormatState* state, InStream* input) {
-  Token* cur = state->cur;
-  if (cur->next) return cur->next;
+Token* scan_next_token(Token* cur, InStream* input) {
   Token* t = new_token();
   cur->next = t;
   t->prev = cur;

@@ -2,10 +2,9 @@
 #ifndef PLIM_TOKENS_WINDOW_H
 #define PLIM_TOKENS_WINDOW_H
 
+#include "layout/format_state.h"
 #include "platform/instream.h"
 #include "tokens/token.h"
-
-struct FormatState;
 
 // Tokens alive now, and the most alive at once since the count was last
 // reset: the window never needs more than three.
@@ -19,9 +18,15 @@ Token* new_token();
 // Returns a token's storage.
 void free_token(Token* token);
 
-// Returns the token after state->cur, scanning it from input on first demand.
+// Scans a new token from input and links it after cur.
+Token* scan_next_token(Token* cur, InStream* input);
+
+// Returns the token after cur, scanning it from input on first demand.
 // Asking twice returns the same token; no token is scanned twice.
-Token* next_token(FormatState* state, InStream* input);
+inline Token* next_token(FormatState* state, InStream* input) {
+  Token* cur = state->cur;
+  return cur->next ? cur->next : scan_next_token(cur, input);
+}
 
 // Unlinks token from its neighbours (its own links stay) and, when free_it
 // is nonzero, returns its storage.
