@@ -138,6 +138,18 @@ static int piece_length(const char* p) {
   return (p[0] == '/' && p[1] == '*') || (p[0] == '*' && p[1] == '/') ? 2 : 1;
 }
 
+// Characters of the whole pieces at p that end within room, when the line
+// holds more than room. A piece is two characters only where '/' and '*'
+// meet, so the pieces are counted from the last other character before
+// room, which always stands alone.
+static int whole_pieces(const char* p, int room) {
+  if (room <= 0) return 0;
+  int run = room - 1;
+  while (run > 0 && (p[run - 1] == '/' || p[run - 1] == '*')) run--;
+  while (run + piece_length(p + run) <= room) run += piece_length(p + run);
+  return run;
+}
+
 // Writes one comment line from p through its line break (or the end of the
 // text) and returns what follows it. The result is that of one write per
 // piece; but once a piece is on the line, the pieces after it that end by
@@ -153,11 +165,7 @@ static const char* write_comment_line(FormatState* s, const char* p, const char*
     if (piece[0] == '\n') return p;
     int room = LINE_WIDTH - s->out_column;
     int run = static_cast<int>(line_end - p);  // the rest of the line, when all of it fits
-    if (run > room) {
-      run = 0;
-      while (p + run < line_end && run + piece_length(p + run) <= room)
-        run += piece_length(p + run);
-    }
+    if (run > room) run = whole_pieces(p, room);
     if (run > 0) {
       out_write(s->output, p, static_cast<size_t>(run));
       s->out_column = static_cast<int16_t>(s->out_column + run);

@@ -85,6 +85,23 @@ static constexpr CharClassTable make_char_classes() {
 
 static constexpr CharClassTable char_classes = make_char_classes();
 
+// What a token that starts with the byte is scanned as: 'a' for a letter,
+// '0' for a digit, the byte itself otherwise.
+struct StartKindTable {
+  unsigned char of[256];
+};
+
+static constexpr StartKindTable make_start_kinds() {
+  StartKindTable t{};
+  for (int c = 0; c < 256; c++)
+    t.of[c] = static_cast<unsigned char>(char_classes.of[c] & CC_LETTER  ? 'a'
+                                         : char_classes.of[c] & CC_DIGIT ? '0'
+                                                                         : c);
+  return t;
+}
+
+static constexpr StartKindTable start_kinds = make_start_kinds();
+
 // Class bits of ch; IN_END has none.
 static inline int char_class(int ch) {
   return ch >= 0 ? char_classes.of[ch] : 0;
@@ -96,18 +113,30 @@ static inline bool is_word_char(int ch) { return char_class(ch) & CC_WORD; }
 // leaving room for a closing character and the terminator.
 enum { TEXT_GUARD = 798, TEXT_MAX = TOKEN_TEXT_SIZE - 1 };
 
-static inline int stored(const Token* t) {
-  return static_cast<int>(t->text_end - t->text);
+// The scanner's hold on the input and on the text it fills, kept in a
+// local record while a token is scanned: a character stored through a char
+// pointer could alias any field in memory, so positions held there would be
+// reloaded after every store.
+struct Cursor {
+  const unsigned char* pos;  // the input's next byte
+  const unsigned char* end;  // end of the bytes in hand
+  char* to;                  // next free byte of the text
+  Token* token;
+  InStream* in;
+};
+
+static inline int stored(const Cursor* c) {
+  return static_cast<int>(c->to - c->token->text);
 }
 
-static inline bool guard_holds(const Token* t) { return stored(t) >= TEXT_GUARD; }
+static inline bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
 
-static inline void store(Token* t, int ch) { *t->text_end++ = static_cast<char>(ch); }
+static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
 // Inside comments, literals and preprocessor lines a NUL byte is not kept:
 // the text is terminated, and a NUL in it would hide the rest of the token.
-static inline void store_visible(Token* t, int ch) {
-  if (ch != 0) store(t, ch);
+static inline void store_visible(Cursor* c, int ch) {
+  if (ch != 0) store(c, ch);
 }
 
 // Only these kinds can hold a line feed; every other text is one line.
@@ -118,10 +147,11 @@ static inline bool may_hold_line_feed(TokenKind kind) {
 
 // Terminates the text and records its length and the width of its first
 // line, which the layout reads for every token.
-static inline void finish(Token* t, TokenKind kind) {
+static inline void finish(Cursor* c, TokenKind kind) {
+  Token* t = c->token;
   t->kind = kind;
-  int n = stored(t);
-  *t->text_end++ = 0;
+  int n = stored(c);
+  *c->to = 0;
   t->length = static_cast<int16_t>(n);
   t->width = static_cast<int16_t>(n);
   if (may_hold_line_feed(kind)) {
@@ -132,11 +162,11 @@ static inline void finish(Token* t, TokenKind kind) {
 
 // A token that is its character alone. A NUL byte leaves the text empty;
 // a line feed is a text of width 0.
-static inline void finish_single(Token* t, int ch) {
+static inline void finish_single(Cursor* c, int ch) {
+  Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
   t->text[0] = static_cast<char>(ch);
   t->text[1] = 0;
-  t->text_end = t->text + 2;
   t->length = ch != 0;
   t->width = ch != 0 && ch != '\n';
 }
@@ -169,19 +199,30 @@ static int next_char_slow(InStream* input) {
   return ch;
 }
 
-// The per-character path of every scanning loop, kept inline.
-static inline __attribute__((always_inline)) int next_char(InStream* input) {
-  if (input->pos != input->end) {
-    int c = *input->pos;
-    if (!(char_classes.of[c] & CC_READ_SLOW)) {
-      input->pos++;
-      return c;
+// The per-character path of every scanning loop, kept inline. A slow read
+// goes through the stream itself, with the cursor's position handed over.
+static inline __attribute__((always_inline)) int next_char(Cursor* c) {
+  if (c->pos != c->end) {
+    int ch = *c->pos;
+    if (!(char_classes.of[ch] & CC_READ_SLOW)) {
+      c->pos++;
+      return ch;
     }
   }
-  return next_char_slow(input);
+  c->in->pos = c->pos;
+  int ch = next_char_slow(c->in);
+  c->pos = c->in->pos;
+  c->end = c->in->end;
+  return ch;
 }
 
-int read_char(InStream* input) { return next_char(input); }
+int read_char(InStream* input) { return next_char_slow(input); }
+
+// Input column of the character read last, saturated.
+static inline int16_t column_now(const Cursor* c) {
+  int column = static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
+  return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
+}
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
@@ -219,15 +260,15 @@ static inline unsigned run_stops(__m128i x, int plain) {
 // storing them while fewer than `limit` are stored: the same as reading and
 // storing them one at a time, at the cost of one scan. The next read then
 // delivers the first character that is not taken.
-static inline int take_run(Token* t, InStream* in, int plain, int limit) {
-  const unsigned char* from = in->pos;
-  const unsigned char* end = in->end;
+static inline int take_run(Cursor* c, int plain, int limit) {
+  const unsigned char* from = c->pos;
+  const unsigned char* end = c->end;
   if (from == end || !(char_classes.of[*from] & plain)) return 0;  // nothing to take
-  int room = limit - stored(t);
+  int room = limit - stored(c);
   if (room <= 0) return 0;
   if (end - from > room) end = from + room;
   const unsigned char* p = from;
-  char* to = t->text_end;
+  char* to = c->to;
 #if defined(__SSE2__)
   // While 16 bytes are in hand and there is room for them, they are
   // classified and copied together; the text always has room for 16.
@@ -237,256 +278,256 @@ static inline int take_run(Token* t, InStream* in, int plain, int limit) {
     unsigned stops = run_stops(x, plain);
     if (stops != 0) {
       int n = __builtin_ctz(stops);
-      p += n;
-      to += n;
-      t->text_end = to;
-      in->pos = p;
-      return static_cast<int>(p - from);
+      c->to = to + n;
+      c->pos = p + n;
+      return static_cast<int>(c->pos - from);
     }
     p += 16;
     to += 16;
   }
 #endif
   while (p < end && (char_classes.of[*p] & plain)) *to++ = static_cast<char>(*p++);
-  t->text_end = to;
-  in->pos = p;
+  c->to = to;
+  c->pos = p;
   return static_cast<int>(p - from);
 }
 
 // Skips the spaces that follow, as reading them one at a time would.
-static inline void skip_spaces(InStream* in) {
-  const unsigned char* p = in->pos;
-  if (p == in->end || *p != ' ') return;
+static inline void skip_spaces(Cursor* c) {
+  const unsigned char* p = c->pos;
+  if (p == c->end || *p != ' ') return;
 #if defined(__SSE2__)
-  while (in->end - p >= 16) {
+  while (c->end - p >= 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) & 0xFFFF;
     if (others != 0) {
-      in->pos = p + __builtin_ctz(others);
+      c->pos = p + __builtin_ctz(others);
       return;
     }
     p += 16;
   }
 #endif
-  while (p < in->end && *p == ' ') p++;
-  in->pos = p;
+  while (p < c->end && *p == ' ') p++;
+  c->pos = p;
 }
 
-// Returns ch to the input, with its column. A fast read moved pos alone;
-// a slow read also moved column_base, which is put back.
-static void give_back(InStream* input, int ch) {
-  in_ungetc(input, ch);
-  const unsigned char* after = ch == IN_END ? input->pos : input->pos + 1;
+// Returns ch, the character read last, to the input with its column. The
+// byte delivered last always sits just before pos, even after a refill. A
+// fast read moved pos alone; a slow read also moved column_base, which is
+// put back.
+static void give_back(Cursor* c, int ch) {
+  if (ch != IN_END) c->pos--;
+  const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
   if (after == scan.slow_pos)
-    scan.column_base = reinterpret_cast<uintptr_t>(input->pos) -
+    scan.column_base = reinterpret_cast<uintptr_t>(c->pos) -
                        static_cast<uintptr_t>(scan.column_before_slow);
 }
 
 // Word: letters, digits and '_'. One longer than the text holds is an error.
-static void scan_word(Token* t, InStream* in, int ch) {
-  store(t, ch);
-  take_run(t, in, CC_WORD, TEXT_MAX);
+static void scan_word(Cursor* c, int ch) {
+  store(c, ch);
+  take_run(c, CC_WORD, TEXT_MAX);
   // Most words end before a character that reading and giving back would
   // leave where it is: the word is done without that round trip.
-  if (in->pos != in->end && !(char_classes.of[*in->pos] & (CC_WORD | CC_READ_SLOW)))
-    return finish(t, TK_WORD);
-  ch = next_char(in);
+  if (c->pos != c->end && !(char_classes.of[*c->pos] & (CC_WORD | CC_READ_SLOW)))
+    return finish(c, TK_WORD);
+  ch = next_char(c);
   while (is_word_char(ch)) {
-    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
-    store(t, ch);
-    take_run(t, in, CC_WORD, TEXT_MAX);
-    ch = next_char(in);
+    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    store(c, ch);
+    take_run(c, CC_WORD, TEXT_MAX);
+    ch = next_char(c);
   }
-  give_back(in, ch);
-  finish(t, TK_WORD);
+  give_back(c, ch);
+  finish(c, TK_WORD);
 }
 
 // Number: runs on over letters, digits and '.', and over a sign right after
 // an 'e' or 'E'. ch is its first character (a digit, or the '.' before one).
-static void scan_number(Token* t, InStream* in, int ch) {
+static void scan_number(Cursor* c, int ch) {
   for (;;) {
-    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
-    store(t, ch);
-    ch = next_char(in);
+    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    store(c, ch);
+    ch = next_char(c);
     if (ch == 'e' || ch == 'E') {
-      if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
-      store(t, ch);
-      ch = next_char(in);
+      if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+      store(c, ch);
+      ch = next_char(c);
       if (ch == '+' || ch == '-') continue;
     }
     if (char_class(ch) & (CC_LETTER | CC_DIGIT) || ch == '.') continue;
-    give_back(in, ch);
-    return finish(t, TK_NUMBER);
+    give_back(c, ch);
+    return finish(c, TK_NUMBER);
   }
 }
 
 // A '.' starts a number when a digit follows, else a run of dots.
-static void scan_dot(Token* t, InStream* in) {
-  int ch = next_char(in);
-  give_back(in, ch);
-  if (char_class(ch) & CC_DIGIT) return scan_number(t, in, '.');
-  store(t, '.');
-  ch = next_char(in);
+static void scan_dot(Cursor* c) {
+  int ch = next_char(c);
+  give_back(c, ch);
+  if (char_class(ch) & CC_DIGIT) return scan_number(c, '.');
+  store(c, '.');
+  ch = next_char(c);
   while (ch == '.') {
-    if (stored(t) >= TEXT_MAX) return finish(t, TK_ERROR);
-    store(t, ch);
-    ch = next_char(in);
+    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    store(c, ch);
+    ch = next_char(c);
   }
-  give_back(in, ch);
-  finish(t, TK_DOT);
+  give_back(c, ch);
+  finish(c, TK_DOT);
 }
 
 // Block comment body from ch, the character after "/*" (or the first
 // character of a comment's rest), through the first "*/".
-static void scan_block_comment_body(Token* t, InStream* in, int ch) {
+static void scan_block_comment_body(Cursor* c, int ch) {
   for (;;) {
-    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
     if (ch == '*') {
-      int second = next_char(in);
+      int second = next_char(c);
       if (second == '/') {
-        store(t, '*');
-        store(t, '/');
-        return finish(t, TK_BLOCK_COMMENT);
+        store(c, '*');
+        store(c, '/');
+        return finish(c, TK_BLOCK_COMMENT);
       }
-      give_back(in, second);
+      give_back(c, second);
     }
-    store_visible(t, ch);
-    take_run(t, in, CC_PLAIN_BLOCK, TEXT_GUARD);
-    ch = next_char(in);
+    store_visible(c, ch);
+    take_run(c, CC_PLAIN_BLOCK, TEXT_GUARD);
+    ch = next_char(c);
   }
 }
 
 // '/', "/=", a line comment or a block comment.
-static void scan_slash(Token* t, InStream* in) {
-  store(t, '/');
-  int ch = next_char(in);
+static void scan_slash(Cursor* c) {
+  store(c, '/');
+  int ch = next_char(c);
   if (ch == '=') {
-    store(t, ch);
-    return finish(t, TK_OPERATOR);
+    store(c, ch);
+    return finish(c, TK_OPERATOR);
   }
   if (ch == '/') {
-    store(t, ch);
+    store(c, ch);
     for (;;) {
-      ch = next_char(in);
-      if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
-      if (ch == '\n') return finish(t, TK_LINE_COMMENT);
-      store_visible(t, ch);
-      take_run(t, in, CC_PLAIN_LINE, TEXT_GUARD);
+      ch = next_char(c);
+      if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+      if (ch == '\n') return finish(c, TK_LINE_COMMENT);
+      store_visible(c, ch);
+      take_run(c, CC_PLAIN_LINE, TEXT_GUARD);
     }
   }
   if (ch == '*') {
-    store(t, ch);
-    return scan_block_comment_body(t, in, next_char(in));
+    store(c, ch);
+    return scan_block_comment_body(c, next_char(c));
   }
-  give_back(in, ch);
-  finish(t, TK_OPERATOR);
+  give_back(c, ch);
+  finish(c, TK_OPERATOR);
 }
 
 // String literal: up to the next '"' that a backslash does not escape.
-static void scan_string(Token* t, InStream* in) {
+static void scan_string(Cursor* c) {
   int escaped = 0;
-  store(t, '"');
-  int ch = next_char(in);
+  store(c, '"');
+  int ch = next_char(c);
   for (;;) {
     if (ch == '"' && !escaped) {
-      store(t, ch);
-      return finish(t, TK_STRING);
+      store(c, ch);
+      return finish(c, TK_STRING);
     }
-    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
+    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
     escaped = ch == '\\' && !escaped;
-    store_visible(t, ch);
-    if (!escaped) take_run(t, in, CC_PLAIN_STRING, TEXT_GUARD);
-    ch = next_char(in);
+    store_visible(c, ch);
+    if (!escaped) take_run(c, CC_PLAIN_STRING, TEXT_GUARD);
+    ch = next_char(c);
   }
 }
 
 // Character literal: the closing quote is stored after the guard test.
-static void scan_char(Token* t, InStream* in) {
+static void scan_char(Cursor* c) {
   int escaped = 0;
-  store(t, '\'');
-  int ch = next_char(in);
+  store(c, '\'');
+  int ch = next_char(c);
   for (;;) {
-    if (ch == IN_END || guard_holds(t)) return finish(t, TK_ERROR);
-    store_visible(t, ch);
-    if (ch == '\'' && !escaped) return finish(t, TK_CHAR);
+    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+    store_visible(c, ch);
+    if (ch == '\'' && !escaped) return finish(c, TK_CHAR);
     escaped = ch == '\\' && !escaped;
-    ch = next_char(in);
+    ch = next_char(c);
   }
 }
 
 // '+', '-', '&', '|' and what may follow them.
-static void scan_plus_minus_and_or(Token* t, InStream* in, int first) {
+static void scan_plus_minus_and_or(Cursor* c, int first) {
   TokenKind kind = TK_OPERATOR;
-  store(t, first);
-  int ch = next_char(in);
+  store(c, first);
+  int ch = next_char(c);
   if (ch == '>' && first == '-') {
     kind = TK_ARROW;
-    store(t, ch);
+    store(c, ch);
   } else if (ch == first) {
-    store(t, ch);
+    store(c, ch);
     if (first == '+' || first == '-') kind = TK_INCDEC;
   } else if (ch == '=') {
-    store(t, ch);
+    store(c, ch);
   } else {
-    give_back(in, ch);
+    give_back(c, ch);
   }
-  finish(t, kind);
+  finish(c, kind);
 }
 
-static void scan_colon(Token* t, InStream* in) {
+static void scan_colon(Cursor* c) {
   TokenKind kind = TK_COLON;
-  store(t, ':');
-  int ch = next_char(in);
+  store(c, ':');
+  int ch = next_char(c);
   if (ch == ':') {
-    store(t, ch);
+    store(c, ch);
     kind = TK_SCOPE;
   } else {
-    give_back(in, ch);
+    give_back(c, ch);
   }
-  finish(t, kind);
+  finish(c, kind);
 }
 
 // '<', '>', "<=", ">=", "<<", ">>", "<<=", ">>=".
-static void scan_less_greater(Token* t, InStream* in, int first) {
-  store(t, first);
-  int ch = next_char(in);
+static void scan_less_greater(Cursor* c, int first) {
+  store(c, first);
+  int ch = next_char(c);
   if (ch == '=') {
-    store(t, ch);
+    store(c, ch);
   } else if (ch == first) {
-    store(t, ch);
-    ch = next_char(in);
+    store(c, ch);
+    ch = next_char(c);
     if (ch == '=')
-      store(t, ch);
+      store(c, ch);
     else
-      give_back(in, ch);
+      give_back(c, ch);
   } else {
-    give_back(in, ch);
+    give_back(c, ch);
   }
-  finish(t, TK_OPERATOR);
+  finish(c, TK_OPERATOR);
 }
 
 // '=', '!', '^', '%', each alone or followed by '='.
-static void scan_with_equals(Token* t, InStream* in, int first) {
-  store(t, first);
-  int ch = next_char(in);
+static void scan_with_equals(Cursor* c, int first) {
+  store(c, first);
+  int ch = next_char(c);
   if (ch == '=')
-    store(t, ch);
+    store(c, ch);
   else
-    give_back(in, ch);
-  finish(t, TK_OPERATOR);
+    give_back(c, ch);
+  finish(c, TK_OPERATOR);
 }
 
-static void scan_star(Token* t, InStream* in) {
+static void scan_star(Cursor* c) {
   TokenKind kind = TK_STAR;
-  store(t, '*');
-  int ch = next_char(in);
+  store(c, '*');
+  int ch = next_char(c);
   if (ch == '=') {
-    store(t, ch);
+    store(c, ch);
     kind = TK_OPERATOR;
   } else {
-    give_back(in, ch);
+    give_back(c, ch);
   }
-  finish(t, kind);
+  finish(c, kind);
 }
 
 // Where a preprocessor line stands in the C++ text it carries, so that a
@@ -536,97 +577,100 @@ static void track_line_char(LineTracker* lt, int ch) {
 }
 
 // Preprocessor line: '#' and the rest of the line, its newline consumed.
-static void scan_preprocessor(Token* t, InStream* in) {
+static void scan_preprocessor(Cursor* c) {
   LineTracker lt = {IN_CODE, 0};
-  store(t, '#');
+  store(c, '#');
   int ch;
   for (;;) {
-    ch = next_char(in);
+    ch = next_char(c);
     if (ch == '\n' || ch == IN_END) break;
-    if (guard_holds(t)) {
-      give_back(in, ch);  // the rest of the line is scanned as tokens
+    if (guard_holds(c)) {
+      give_back(c, ch);  // the rest of the line is scanned as tokens
       break;
     }
     if (ch == 0) continue;
-    store(t, ch);
+    store(c, ch);
     track_line_char(&lt, ch);
     // Plain characters change no tracking state; what follows them sees
     // no '/', '*' or backslash before it.
-    if (take_run(t, in, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
+    if (take_run(c, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
   scan.comment_continues = lt.state == IN_BLOCK && ch != IN_END;
-  finish(t, TK_PREPROCESSOR);
+  finish(c, TK_PREPROCESSOR);
 }
 
 // The rest of a block comment that opened on a preprocessor line, from its
 // first non-blank character.
-static void scan_comment_rest(Token* t, InStream* in) {
+static void scan_comment_rest(Cursor* c) {
   int ch;
   do {
-    skip_spaces(in);
-    ch = next_char(in);
-    t->start_column = input_column(in);
+    skip_spaces(c);
+    ch = next_char(c);
+    c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
-  scan_block_comment_body(t, in, ch);
+  scan_block_comment_body(c, ch);
 }
 
-void scan_token(Token* token, InStream* input) {
-  Token* t = token;
-  t->text_end = t->text;
+// Scans the token at the cursor.
+static void scan_at(Cursor* c) {
   if (scan.comment_continues) {
     scan.comment_continues = 0;
-    return scan_comment_rest(t, input);
+    return scan_comment_rest(c);
   }
   int ch;
   do {
-    skip_spaces(input);
-    ch = next_char(input);
-    t->start_column = input_column(input);
+    skip_spaces(c);
+    ch = next_char(c);
+    c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
 
-  int cls = char_class(ch);
-  int kind = cls & CC_LETTER ? 'a' : cls & CC_DIGIT ? '0' : ch;
-  switch (kind) {
+  switch (ch == IN_END ? IN_END : start_kinds.of[ch]) {
     case 'a':
     case '_':
-      return scan_word(t, input, ch);
+      return scan_word(c, ch);
     case '.':
-      return scan_dot(t, input);
+      return scan_dot(c);
     case '0':
-      return scan_number(t, input, ch);
+      return scan_number(c, ch);
     case '/':
-      return scan_slash(t, input);
+      return scan_slash(c);
     case '"':
-      return scan_string(t, input);
+      return scan_string(c);
     case '\'':
-      return scan_char(t, input);
+      return scan_char(c);
     case '~':
     case '?':
-      store(t, ch);
-      return finish(t, TK_OPERATOR);
+      store(c, ch);
+      return finish(c, TK_OPERATOR);
     case '+':
     case '-':
     case '&':
     case '|':
-      return scan_plus_minus_and_or(t, input, ch);
+      return scan_plus_minus_and_or(c, ch);
     case ':':
-      return scan_colon(t, input);
+      return scan_colon(c);
     case '<':
     case '>':
-      return scan_less_greater(t, input, ch);
+      return scan_less_greater(c, ch);
     case '=':
     case '!':
     case '^':
     case '%':
-      return scan_with_equals(t, input, ch);
+      return scan_with_equals(c, ch);
     case '*':
-      return scan_star(t, input);
+      return scan_star(c);
     case '#':
-      return scan_preprocessor(t, input);
+      return scan_preprocessor(c);
     case IN_END:
-      return finish(t, TK_EOF);
+      return finish(c, TK_EOF);
     default:
-      return finish_single(t, ch);
+      return finish_single(c, ch);
   }
+}
+
+void scan_token(Token* token, InStream* input) {
+  Cursor c = {input->pos, input->end, token->text, token, input};
+  scan_at(&c);
+  input->pos = c.pos;
 }

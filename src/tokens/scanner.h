@@ -19,7 +19,7 @@ void scanner_reset(const InStream* input);
 // Reads the next character (0..255, or IN_END) and advances input_column.
 int read_char(InStream* input);
 
-// Fills token with the next token of the input: kind, text, text_end and
+// Fills token with the next token of the input: kind, text, length, width and
 // start_column. Bad input becomes TK_ERROR, never a failure.
 void scan_token(Token* token, InStream* input);
 

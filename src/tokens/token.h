@@ -31,13 +31,12 @@ enum { TOKEN_TEXT_SIZE = 800 };
 
 struct Token {
   TokenKind kind;
-  char text[TOKEN_TEXT_SIZE];  // terminated; at most 799 characters
-  char* text_end;              // fill position, used by the tokenizer only
-  Token* prev;
-  Token* next;
   int16_t start_column;        // input column of the first character
   int16_t length;              // characters of text
   int16_t width;               // characters before the first line feed
+  Token* prev;
+  Token* next;
+  char text[TOKEN_TEXT_SIZE];  // terminated; at most 799 characters
 };
 
 #endif
