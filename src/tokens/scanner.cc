@@ -625,7 +625,7 @@ static void scan_at(Cursor* c) {
     c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
 
-  switch (ch == IN_END ? IN_END : start_kinds.of[ch]) {
+  switch (ch == IN_END ? ch : start_kinds.of[ch]) {
     case 'a':
     case '_':
       return scan_word(c, ch);
