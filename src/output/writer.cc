@@ -22,9 +22,7 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
   return indentation;
 }
 
-// Indents a line that starts with a text of this width; returns the column.
-static __attribute__((noinline)) int write_indentation(FormatState* s, const char* text,
-                                                       int width) {
+int write_indentation(FormatState* s, const char* text, int width) {
   OutStream* out = s->output;
   int indentation = indentation_for(s, text, width);
   int column = 0;

@@ -44,20 +44,27 @@ inline void emit_text(FormatState* state, const char* text) {
   emit_measured_text(state, text, width);
 }
 
+// Indents a line that starts with a text of this width; returns the column.
+int write_indentation(FormatState* state, const char* text, int width);
+
 // Writes a token's text as emit_text does, from the length and width the
-// tokenizer recorded: a text of one line that fits is copied in one move.
+// tokenizer recorded. A text of one line that continues a line with room
+// for it, or that starts a line, is copied in one move.
 inline void emit_token(FormatState* state, const Token* token) {
   OutStream* out = state->output;
   int column = state->out_column;
   int width = token->width;
-  if (column > 0 && column + width <= 80 && width == token->length &&
-      state->level_change == 0 && out->end - out->pos >= TOKEN_TEXT_SIZE) {
+  bool one_line = width == token->length && state->level_change == 0 &&
+                  out->end - out->pos >= TOKEN_TEXT_SIZE + 64;  // indentation too
+  if (one_line && (column == 0 || column + width <= 80)) {
+    if (column == 0) column = write_indentation(state, token->text, width);
     // Short texts move as one 16-byte block: both buffers have the room.
+    unsigned char* to = out->pos;
     if (width <= 16)
-      memcpy(out->pos, token->text, 16);
+      memcpy(to, token->text, 16);
     else
-      memcpy(out->pos, token->text, static_cast<size_t>(width));
-    out->pos += width;
+      memcpy(to, token->text, static_cast<size_t>(width));
+    out->pos = to + width;
     state->out_column = static_cast<int16_t>(column + width);
     return;
   }
@@ -68,8 +75,10 @@ inline void emit_token(FormatState* state, const Token* token) {
 inline void emit_char(FormatState* state, char c) {
   OutStream* out = state->output;
   int column = state->out_column;
-  if (column > 0 && column < 80 && state->level_change == 0 && out->pos != out->end) {
-    *out->pos++ = static_cast<unsigned char>(c);
+  unsigned char* to = out->pos;
+  if (column > 0 && column < 80 && state->level_change == 0 && to != out->end) {
+    *to = static_cast<unsigned char>(c);
+    out->pos = to + 1;
     state->out_column = static_cast<int16_t>(column + 1);
     return;
   }

@@ -125,17 +125,17 @@ struct Cursor {
   InStream* in;
 };
 
-static inline int stored(const Cursor* c) {
+static inline __attribute__((always_inline)) int stored(const Cursor* c) {
   return static_cast<int>(c->to - c->token->text);
 }
 
-static inline bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
+static inline __attribute__((always_inline)) bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
 
-static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
+static inline __attribute__((always_inline)) void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
 // Inside comments, literals and preprocessor lines a NUL byte is not kept:
 // the text is terminated, and a NUL in it would hide the rest of the token.
-static inline void store_visible(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void store_visible(Cursor* c, int ch) {
   if (ch != 0) store(c, ch);
 }
 
@@ -147,7 +147,7 @@ static inline bool may_hold_line_feed(TokenKind kind) {
 
 // Terminates the text and records its length and the width of its first
 // line, which the layout reads for every token.
-static inline void finish(Cursor* c, TokenKind kind) {
+static inline __attribute__((always_inline)) void finish(Cursor* c, TokenKind kind) {
   Token* t = c->token;
   t->kind = kind;
   int n = stored(c);
@@ -162,7 +162,7 @@ static inline void finish(Cursor* c, TokenKind kind) {
 
 // A token that is its character alone. A NUL byte leaves the text empty;
 // a line feed is a text of width 0.
-static inline void finish_single(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void finish_single(Cursor* c, int ch) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
   t->text[0] = static_cast<char>(ch);
@@ -219,7 +219,7 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
 int read_char(InStream* input) { return next_char_slow(input); }
 
 // Input column of the character read last, saturated.
-static inline int16_t column_now(const Cursor* c) {
+static inline __attribute__((always_inline)) int16_t column_now(const Cursor* c) {
   int column = static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
   return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
 }
@@ -260,7 +260,7 @@ static inline unsigned run_stops(__m128i x, int plain) {
 // storing them while fewer than `limit` are stored: the same as reading and
 // storing them one at a time, at the cost of one scan. The next read then
 // delivers the first character that is not taken.
-static inline int take_run(Cursor* c, int plain, int limit) {
+static inline __attribute__((always_inline)) int take_run(Cursor* c, int plain, int limit) {
   const unsigned char* from = c->pos;
   const unsigned char* end = c->end;
   if (from == end || !(char_classes.of[*from] & plain)) return 0;  // nothing to take
@@ -293,9 +293,15 @@ static inline int take_run(Cursor* c, int plain, int limit) {
 }
 
 // Skips the spaces that follow, as reading them one at a time would.
-static inline void skip_spaces(Cursor* c) {
+static inline __attribute__((always_inline)) void skip_spaces(Cursor* c) {
   const unsigned char* p = c->pos;
   if (p == c->end || *p != ' ') return;
+  // Most tokens follow a single blank, which needs no block step.
+  p++;
+  if (p == c->end || *p != ' ') {
+    c->pos = p;
+    return;
+  }
 #if defined(__SSE2__)
   while (c->end - p >= 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -315,7 +321,7 @@ static inline void skip_spaces(Cursor* c) {
 // byte delivered last always sits just before pos, even after a refill. A
 // fast read moved pos alone; a slow read also moved column_base, which is
 // put back.
-static void give_back(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
   if (ch != IN_END) c->pos--;
   const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
   if (after == scan.slow_pos)
@@ -324,7 +330,7 @@ static void give_back(Cursor* c, int ch) {
 }
 
 // Word: letters, digits and '_'. One longer than the text holds is an error.
-static void scan_word(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
   store(c, ch);
   take_run(c, CC_WORD, TEXT_MAX);
   // Most words end before a character that reading and giving back would
@@ -344,7 +350,7 @@ static void scan_word(Cursor* c, int ch) {
 
 // Number: runs on over letters, digits and '.', and over a sign right after
 // an 'e' or 'E'. ch is its first character (a digit, or the '.' before one).
-static void scan_number(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void scan_number(Cursor* c, int ch) {
   for (;;) {
     if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
     store(c, ch);
@@ -362,7 +368,7 @@ static void scan_number(Cursor* c, int ch) {
 }
 
 // A '.' starts a number when a digit follows, else a run of dots.
-static void scan_dot(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_dot(Cursor* c) {
   int ch = next_char(c);
   give_back(c, ch);
   if (char_class(ch) & CC_DIGIT) return scan_number(c, '.');
@@ -379,7 +385,7 @@ static void scan_dot(Cursor* c) {
 
 // Block comment body from ch, the character after "/*" (or the first
 // character of a comment's rest), through the first "*/".
-static void scan_block_comment_body(Cursor* c, int ch) {
+static inline __attribute__((always_inline)) void scan_block_comment_body(Cursor* c, int ch) {
   for (;;) {
     if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
     if (ch == '*') {
@@ -398,7 +404,7 @@ static void scan_block_comment_body(Cursor* c, int ch) {
 }
 
 // '/', "/=", a line comment or a block comment.
-static void scan_slash(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
   store(c, '/');
   int ch = next_char(c);
   if (ch == '=') {
@@ -424,7 +430,7 @@ static void scan_slash(Cursor* c) {
 }
 
 // String literal: up to the next '"' that a backslash does not escape.
-static void scan_string(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_string(Cursor* c) {
   int escaped = 0;
   store(c, '"');
   int ch = next_char(c);
@@ -442,7 +448,7 @@ static void scan_string(Cursor* c) {
 }
 
 // Character literal: the closing quote is stored after the guard test.
-static void scan_char(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_char(Cursor* c) {
   int escaped = 0;
   store(c, '\'');
   int ch = next_char(c);
@@ -456,7 +462,7 @@ static void scan_char(Cursor* c) {
 }
 
 // '+', '-', '&', '|' and what may follow them.
-static void scan_plus_minus_and_or(Cursor* c, int first) {
+static inline __attribute__((always_inline)) void scan_plus_minus_and_or(Cursor* c, int first) {
   TokenKind kind = TK_OPERATOR;
   store(c, first);
   int ch = next_char(c);
@@ -474,7 +480,7 @@ static void scan_plus_minus_and_or(Cursor* c, int first) {
   finish(c, kind);
 }
 
-static void scan_colon(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_colon(Cursor* c) {
   TokenKind kind = TK_COLON;
   store(c, ':');
   int ch = next_char(c);
@@ -488,7 +494,7 @@ static void scan_colon(Cursor* c) {
 }
 
 // '<', '>', "<=", ">=", "<<", ">>", "<<=", ">>=".
-static void scan_less_greater(Cursor* c, int first) {
+static inline __attribute__((always_inline)) void scan_less_greater(Cursor* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=') {
@@ -507,7 +513,7 @@ static void scan_less_greater(Cursor* c, int first) {
 }
 
 // '=', '!', '^', '%', each alone or followed by '='.
-static void scan_with_equals(Cursor* c, int first) {
+static inline __attribute__((always_inline)) void scan_with_equals(Cursor* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=')
@@ -517,7 +523,7 @@ static void scan_with_equals(Cursor* c, int first) {
   finish(c, TK_OPERATOR);
 }
 
-static void scan_star(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_star(Cursor* c) {
   TokenKind kind = TK_STAR;
   store(c, '*');
   int ch = next_char(c);
@@ -539,7 +545,7 @@ struct LineTracker {
   int prev;  // previous character in this state, 0 when none counts
 };
 
-static void track_line_char(LineTracker* lt, int ch) {
+static inline __attribute__((always_inline)) void track_line_char(LineTracker* lt, int ch) {
   switch (lt->state) {
     case IN_CODE:
       if (lt->prev == '/' && ch == '*') {
@@ -577,7 +583,7 @@ static void track_line_char(LineTracker* lt, int ch) {
 }
 
 // Preprocessor line: '#' and the rest of the line, its newline consumed.
-static void scan_preprocessor(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
   LineTracker lt = {IN_CODE, 0};
   store(c, '#');
   int ch;
@@ -602,7 +608,7 @@ static void scan_preprocessor(Cursor* c) {
 
 // The rest of a block comment that opened on a preprocessor line, from its
 // first non-blank character.
-static void scan_comment_rest(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
   int ch;
   do {
     skip_spaces(c);
@@ -613,7 +619,7 @@ static void scan_comment_rest(Cursor* c) {
 }
 
 // Scans the token at the cursor.
-static void scan_at(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
   if (scan.comment_continues) {
     scan.comment_continues = 0;
     return scan_comment_rest(c);
