@@ -160,15 +160,15 @@ static inline __attribute__((always_inline)) void finish(Cursor* c, TokenKind ki
   }
 }
 
-// A token that is its character alone. A NUL byte leaves the text empty;
-// a line feed is a text of width 0.
-static inline __attribute__((always_inline)) void finish_single(Cursor* c, int ch) {
+// A token that is its character alone, of the given length and width.
+static inline __attribute__((always_inline)) void finish_single(Cursor* c, int ch, int16_t length,
+                                                                int16_t width) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
   t->text[0] = static_cast<char>(ch);
   t->text[1] = 0;
-  t->length = ch != 0;
-  t->width = ch != 0 && ch != '\n';
+  t->length = length;
+  t->width = width;
 }
 
 void scanner_reset(const InStream* input) {
@@ -670,8 +670,12 @@ static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
       return scan_preprocessor(c);
     case IN_END:
       return finish(c, TK_EOF);
+    case '\n':
+      return finish_single(c, ch, 1, 0);  // a line feed is a text of width 0
+    case 0:
+      return finish_single(c, ch, 0, 0);  // a NUL byte leaves the text empty
     default:
-      return finish_single(c, ch);
+      return finish_single(c, ch, 1, 1);
   }
 }
 
