@@ -15,8 +15,15 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
     indentation = cap * s->indent_width + 2 * (levels - cap);
   }
   if (indentation > MAX_INDENTATION) indentation = MAX_INDENTATION;
-  while (indentation > 0 && indentation + width > LINE_WIDTH)
-    indentation -= s->indent_width;
+  // Levels come off one indent width at a time while the text would pass
+  // column 80 and indentation is left; counted at once, since on deep code
+  // most lines take a few off and a loop's exit is hard to predict.
+  if (indentation > 0 && indentation + width > LINE_WIDTH) {
+    int w = s->indent_width;  // positive, as indentation is
+    int to_fit = (indentation + width - LINE_WIDTH + w - 1) / w;
+    int to_zero = (indentation + w - 1) / w;
+    indentation -= (to_fit < to_zero ? to_fit : to_zero) * w;
+  }
   if (indentation < 0) indentation = 0;
   if (text[0] == '\n') indentation = 0;
   return indentation;
