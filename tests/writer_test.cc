@@ -87,6 +87,7 @@ TEST(WriterIndentation, LineStartIndentation) {
       {"70 wide at level 5 drops to 8", 5, 0, 1, 4, 0, w70, blanks(8) + w70, 78},
       {"drop from 42 by 8", 6, 0, 1, 8, 0, chars(45, 'w'), blanks(34) + chars(45, 'w'), 79},
       {"drop from 60 by 4", 25, 0, 1, 4, 0, chars(25, 'w'), blanks(52) + chars(25, 'w'), 77},
+      {"drop by 3 from the capped 41", 14, 0, 1, 3, 0, chars(45, 'w'), blanks(35) + chars(45, 'w'), 80},
       {"drop by 1 with width 1", 10, 0, 1, 1, 0, chars(75, 'w'), blanks(5) + chars(75, 'w'), 80},
       {"drop with tabs", 5, 0, 1, 4, 8, w70, "\t" + w70, 78},
       {"80 wide gets no indentation", 3, 0, 1, 4, 0, w80, w80, 80},
