@@ -33,10 +33,10 @@ std::string check_formatting(const uint8_t* data, size_t size) {
   bool strip = std::find(options.begin(), options.end(), "-x") != options.end();
   std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  tokens_alive_peak = tokens_alive = 0;
+  reset_token_counts();
   Formatted r = format_text(input, options);
-  if (tokens_alive != 0) return "tokens left alive after the run";
-  if (tokens_alive_peak > 3) return "more than three tokens alive at once";
+  if (tokens_alive() != 0) return "tokens left alive after the run";
+  if (tokens_made() > 3) return "more than three tokens alive at once";
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
   if (!r.out.empty() && r.out.back() != '\n') return "output does not end with a line end";
 

@@ -7,13 +7,11 @@
 #include "layout/format_state.h"
 #include "tokens/scanner.h"
 
-int tokens_alive = 0;
-int tokens_alive_peak = 0;
-
 // Released tokens, linked through next and handed out again before the
 // free store is asked: the window cycles through the same few records for
-// a whole run, so this list never holds more than the most alive at once.
+// a whole run.
 static Token* spare_tokens = nullptr;
+static int records_made = 0;
 
 // A record from the free store, for when no spare is left.
 static __attribute__((noinline)) Token* token_from_store() {
@@ -22,6 +20,7 @@ static __attribute__((noinline)) Token* token_from_store() {
     fputs("Out of memory\n", stderr);
     exit(1);
   }
+  records_made++;
   return t;
 }
 
@@ -32,14 +31,29 @@ Token* new_token() {
   else
     t = token_from_store();
   t->prev = t->next = nullptr;
-  if (++tokens_alive > tokens_alive_peak) tokens_alive_peak = tokens_alive;
   return t;
 }
 
 void free_token(Token* token) {
-  tokens_alive--;
   token->next = spare_tokens;
   spare_tokens = token;
+}
+
+int tokens_made() { return records_made; }
+
+int tokens_alive() {
+  int alive = records_made;
+  for (const Token* t = spare_tokens; t; t = t->next) alive--;
+  return alive;
+}
+
+void reset_token_counts() {
+  while (spare_tokens) {
+    Token* t = spare_tokens;
+    spare_tokens = t->next;
+    delete t;
+  }
+  records_made = 0;
 }
 
 Token* scan_next_token(Token* cur, InStream* input) {

@@ -6,10 +6,16 @@
 #include "platform/instream.h"
 #include "tokens/token.h"
 
-// Tokens alive now, and the most alive at once since the count was last
-// reset: the window never needs more than three.
-extern int tokens_alive;
-extern int tokens_alive_peak;
+// Token records are reused, and counted only when made. Since a record is
+// made only when every one made before is alive, the records made since the
+// counts were reset are the most tokens alive at once: the window never
+// needs more than three.
+int tokens_made();
+// Tokens alive now: the records made, less those waiting for reuse.
+int tokens_alive();
+// Returns the records waiting for reuse and starts the counts again; for
+// when no token is alive.
+void reset_token_counts();
 
 // Makes a token with no links; its other fields are left for the scanner.
 // Ends the process with a message when no storage is left.
