@@ -199,13 +199,23 @@ static int next_char_slow(InStream* input) {
   return ch;
 }
 
-// The per-character path of every scanning loop, kept inline. A slow read
-// goes through the stream itself, with the cursor's position handed over.
+// The per-character path of every scanning loop, kept inline. A line feed
+// in hand takes the slow read's steps here, as one ends every line; other
+// slow reads go through the stream itself, with the cursor's position
+// handed over.
 static inline __attribute__((always_inline)) int next_char(Cursor* c) {
   if (c->pos != c->end) {
     int ch = *c->pos;
     if (!(char_classes.of[ch] & CC_READ_SLOW)) {
       c->pos++;
+      return ch;
+    }
+    if (ch == '\n') {
+      scan.column_before_slow =
+          static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
+      c->pos++;
+      scan.column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0
+      scan.slow_pos = c->pos;
       return ch;
     }
   }
