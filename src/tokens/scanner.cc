@@ -125,17 +125,17 @@ struct Cursor {
   InStream* in;
 };
 
-static inline __attribute__((always_inline)) int stored(const Cursor* c) {
+static inline int stored(const Cursor* c) {
   return static_cast<int>(c->to - c->token->text);
 }
 
-static inline __attribute__((always_inline)) bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
+static inline bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
 
-static inline __attribute__((always_inline)) void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
+static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
 // Inside comments, literals and preprocessor lines a NUL byte is not kept:
 // the text is terminated, and a NUL in it would hide the rest of the token.
-static inline __attribute__((always_inline)) void store_visible(Cursor* c, int ch) {
+static inline void store_visible(Cursor* c, int ch) {
   if (ch != 0) store(c, ch);
 }
 
@@ -147,7 +147,7 @@ static inline bool may_hold_line_feed(TokenKind kind) {
 
 // Terminates the text and records its length and the width of its first
 // line, which the layout reads for every token.
-static inline __attribute__((always_inline)) void finish(Cursor* c, TokenKind kind) {
+static inline void finish(Cursor* c, TokenKind kind) {
   Token* t = c->token;
   t->kind = kind;
   int n = stored(c);
@@ -161,7 +161,7 @@ static inline __attribute__((always_inline)) void finish(Cursor* c, TokenKind ki
 }
 
 // A token that is its character alone, of the given length and width.
-static inline __attribute__((always_inline)) void finish_single(Cursor* c, int ch, int16_t length,
+static inline void finish_single(Cursor* c, int ch, int16_t length,
                                                                 int16_t width) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
@@ -229,7 +229,7 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
 int read_char(InStream* input) { return next_char_slow(input); }
 
 // Input column of the character read last, saturated.
-static inline __attribute__((always_inline)) int16_t column_now(const Cursor* c) {
+static inline int16_t column_now(const Cursor* c) {
   int column = static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
   return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
 }
@@ -270,7 +270,7 @@ static inline unsigned run_stops(__m128i x, int plain) {
 // storing them while fewer than `limit` are stored: the same as reading and
 // storing them one at a time, at the cost of one scan. The next read then
 // delivers the first character that is not taken.
-static inline __attribute__((always_inline)) int take_run(Cursor* c, int plain, int limit) {
+static inline int take_run(Cursor* c, int plain, int limit) {
   const unsigned char* from = c->pos;
   const unsigned char* end = c->end;
   if (from == end || !(char_classes.of[*from] & plain)) return 0;  // nothing to take
@@ -303,7 +303,7 @@ static inline __attribute__((always_inline)) int take_run(Cursor* c, int plain, 
 }
 
 // Skips the spaces that follow, as reading them one at a time would.
-static inline __attribute__((always_inline)) void skip_spaces(Cursor* c) {
+static inline void skip_spaces(Cursor* c) {
   const unsigned char* p = c->pos;
   if (p == c->end || *p != ' ') return;
   // Most tokens follow a single blank, which needs no block step.
@@ -315,7 +315,8 @@ static inline __attribute__((always_inline)) void skip_spaces(Cursor* c) {
 #if defined(__SSE2__)
   while (c->end - p >= 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))) & 0xFFFF;
+    __m128i blanks = _mm_cmpeq_epi8(x, _mm_set1_epi8(' '));
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xFFFF;
     if (others != 0) {
       c->pos = p + __builtin_ctz(others);
       return;
@@ -338,6 +339,9 @@ static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
     scan.column_base = reinterpret_cast<uintptr_t>(c->pos) -
                        static_cast<uintptr_t>(scan.column_before_slow);
 }
+
+// The steps of each token class below are inlined into scan_at, one
+// function in the end, so that the cursor never leaves the registers.
 
 // Word: letters, digits and '_'. One longer than the text holds is an error.
 static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
