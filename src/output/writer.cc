@@ -79,10 +79,7 @@ void emit_measured_text(FormatState* s, const char* text, int width) {
     column = write_later_lines(s, text + width + 1);
   }
   s->out_column = static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
-  // Only a real change is clamped: a level lowered by 100 for one write
-  // must come back exactly.
-  if (s->level_change != 0) s->level = add_to_level(s->level, s->level_change);
-  s->level_change = 0;
+  apply_level_change(s);
 }
 
 void flush_owed_newlines(FormatState* s) {

@@ -23,25 +23,9 @@ void emit_measured_text(FormatState* state, const char* text, int width);
 // Writes the line ends owed in pending_newlines and clears the count.
 void flush_owed_newlines(FormatState* state);
 
-// Writes text as emit_measured_text does. Most writes continue a line that
-// has room for them; those are done here, inline, in one pass: the text is
-// copied into the output block while it is measured, and the copy is taken
-// back (the block is not yet written) when the text does not fit or holds a
-// line feed.
+// Writes text as emit_measured_text does, measuring it first.
 inline void emit_text(FormatState* state, const char* text) {
-  OutStream* out = state->output;
-  if (out->end - out->pos < TOKEN_TEXT_SIZE) return emit_measured_text(state, text, text_width(text));
-  unsigned char* to = out->pos;
-  const char* p = text;
-  while (*p && *p != '\n') *to++ = static_cast<unsigned char>(*p++);
-  int width = static_cast<int>(p - text);
-  int column = state->out_column;
-  if (column > 0 && column + width <= 80 && *p == 0 && state->level_change == 0) {
-    out->pos = to;
-    state->out_column = static_cast<int16_t>(column + width);
-    return;
-  }
-  emit_measured_text(state, text, width);
+  emit_measured_text(state, text, text_width(text));
 }
 
 // Indents a line that starts with a text of this width; returns the column.
@@ -86,6 +70,13 @@ inline void emit_char(FormatState* state, char c) {
   emit_measured_text(state, text, 1);
 }
 
+// Adds level_change to level after a write. Only a real change is clamped:
+// a level lowered by 100 for one write must come back exactly.
+inline void apply_level_change(FormatState* state) {
+  if (state->level_change != 0) state->level = add_to_level(state->level, state->level_change);
+  state->level_change = 0;
+}
+
 // Writes a line feed as emit_text does: a line already past column 80 is
 // first wrapped, and the empty line is not indented.
 inline void emit_line_end(FormatState* state) {
@@ -93,8 +84,7 @@ inline void emit_line_end(FormatState* state) {
   out_putc(state->output, '\n');
   state->extra_level = 0;
   state->out_column = 0;
-  if (state->level_change != 0) state->level = add_to_level(state->level, state->level_change);
-  state->level_change = 0;
+  apply_level_change(state);
 }
 
 inline void flush_newlines(FormatState* state) {

@@ -21,15 +21,25 @@ struct ScanState {
 
 static ScanState scan;
 
-// The column before saturation; may pass INT16_MAX on a long line.
-static inline int raw_column(const InStream* in) {
-  return static_cast<int>(reinterpret_cast<uintptr_t>(in->pos) - scan.column_base);
+// The column after the byte before pos, before saturation; may pass
+// INT16_MAX on a long line.
+static inline int column_at(const unsigned char* pos) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(pos) - scan.column_base);
 }
 
-int16_t input_column(const InStream* in) {
-  int column = raw_column(in);
+static inline int16_t saturated(int column) {
   return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
 }
+
+// Records a slow read that left the input at pos with this column, from
+// the column before it, so that the read can be given back.
+static inline void note_slow_read(const unsigned char* pos, int column, int before) {
+  scan.column_base = reinterpret_cast<uintptr_t>(pos) - static_cast<uintptr_t>(column);
+  scan.slow_pos = pos;
+  scan.column_before_slow = before;
+}
+
+int16_t input_column(const InStream* in) { return saturated(column_at(in->pos)); }
 
 // Character classes. The "plain" classes mark, for each kind of token body,
 // the characters that need no step of their own there: they are stored and
@@ -182,7 +192,7 @@ void scanner_reset(const InStream* input) {
 // return, a Ctrl-Z, a tab or a line end. Every character read counts one
 // column, a tab runs on to its stop, a line end starts again at 0.
 static int next_char_slow(InStream* input) {
-  int before = raw_column(input);
+  int before = column_at(input->pos);
   int column = before + 1;
   int ch = in_getc(input);
   if (ch == '\t' && input_tab_width > 0) {
@@ -193,9 +203,7 @@ static int next_char_slow(InStream* input) {
   // Held at the limit here, where every long line passes at least once a
   // block, so the count stays bounded; saturating later gives the same.
   if (column > INT16_MAX) column = INT16_MAX;
-  scan.column_base = reinterpret_cast<uintptr_t>(input->pos) - static_cast<uintptr_t>(column);
-  scan.slow_pos = input->pos;
-  scan.column_before_slow = before;
+  note_slow_read(input->pos, column, before);
   return ch;
 }
 
@@ -211,11 +219,9 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
       return ch;
     }
     if (ch == '\n') {
-      scan.column_before_slow =
-          static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
+      int before = column_at(c->pos);
       c->pos++;
-      scan.column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0
-      scan.slow_pos = c->pos;
+      note_slow_read(c->pos, 0, before);
       return ch;
     }
   }
@@ -229,10 +235,7 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
 int read_char(InStream* input) { return next_char_slow(input); }
 
 // Input column of the character read last, saturated.
-static inline int16_t column_now(const Cursor* c) {
-  int column = static_cast<int>(reinterpret_cast<uintptr_t>(c->pos) - scan.column_base);
-  return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
-}
+static inline int16_t column_now(const Cursor* c) { return saturated(column_at(c->pos)); }
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
@@ -620,16 +623,22 @@ static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
   finish(c, TK_PREPROCESSOR);
 }
 
-// The rest of a block comment that opened on a preprocessor line, from its
-// first non-blank character.
-static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
+// Reads past blanks and tabs to the first other character, which starts
+// the token, and returns it.
+static inline __attribute__((always_inline)) int first_visible(Cursor* c) {
   int ch;
   do {
     skip_spaces(c);
     ch = next_char(c);
     c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
-  scan_block_comment_body(c, ch);
+  return ch;
+}
+
+// The rest of a block comment that opened on a preprocessor line, from its
+// first non-blank character.
+static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
+  scan_block_comment_body(c, first_visible(c));
 }
 
 // Scans the token at the cursor.
@@ -638,12 +647,7 @@ static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
     scan.comment_continues = 0;
     return scan_comment_rest(c);
   }
-  int ch;
-  do {
-    skip_spaces(c);
-    ch = next_char(c);
-    c->token->start_column = column_now(c);
-  } while (char_class(ch) & CC_BLANK);
+  int ch = first_visible(c);
 
   switch (ch == IN_END ? ch : start_kinds.of[ch]) {
     case 'a':
