@@ -8,10 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-
-#include "platform/outstream.h"
-#include "support/format.h"
+#include "plim/plim.h"
 #include "support/source_text.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +34,12 @@ static const std::string& corpus() {
   return text;
 }
 
-// Formats text in memory to /dev/null, so that only the formatting is timed
-// (a growing output string would time the allocator instead).
-static int format_to_null(const std::string& text, const std::vector<std::string>& options) {
-  static int null_fd = open("/dev/null", O_WRONLY);
-  static OutStream out, err;
-  out_open_fd(&out, null_fd);
-  out_open_fd(&err, null_fd);
-  return format_to(text, options, &out, &err);
+// Formats text in memory into one string kept across iterations, so that
+// after the first the output needs no new storage and only the formatting
+// is timed.
+static bool format_once(const std::string& text, const plim::Options& options) {
+  static std::string out;
+  return plim::format(text, out, options) == plim::Status::ok;
 }
 
 static void format_with(benchmark::State& state, std::vector<std::string> options) {
@@ -54,7 +49,7 @@ static void format_with(benchmark::State& state, std::vector<std::string> option
     return;
   }
   for (auto _ : state) {
-    if (format_to_null(text, options) != 0)
+    if (!format_once(text, plim::options_from_arguments(options)))
       state.SkipWithError("the corpus did not format to its end");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -1,10 +1,10 @@
+#include "plim/plim.h"
 #include "format_check.h"
 
 #include <algorithm>
 
 #include "support/format.h"
 #include "support/source_text.h"
-#include "tokens/window.h"
 
 std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
   std::vector<std::string> options;
@@ -23,9 +23,6 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
   return options;
 }
 
-static const char kErrorMessage[] =
-    "Error: Serious errors in input file\n"
-    "       Possible missing end-comment or end-quote\n";
 
 std::string check_formatting(const uint8_t* data, size_t size) {
   if (size < 2) return "";
@@ -33,10 +30,7 @@ std::string check_formatting(const uint8_t* data, size_t size) {
   bool strip = std::find(options.begin(), options.end(), "-x") != options.end();
   std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  reset_token_counts();
   Formatted r = format_text(input, options);
-  if (tokens_alive() != 0) return "tokens left alive after the run";
-  if (tokens_made() > 3) return "more than three tokens alive at once";
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
   if (!r.out.empty() && r.out.back() != '\n') return "output does not end with a line end";
 
@@ -46,7 +40,7 @@ std::string check_formatting(const uint8_t* data, size_t size) {
     if (!r.err.empty()) return "a message after a complete run";
     if (actual != expected) return "characters lost or changed";
   } else {
-    if (r.err != kErrorMessage) return "wrong error message";
+    if (r.err != plim::input_error_message) return "wrong error message";
     if (expected.compare(0, actual.size(), actual) != 0)
       return "output before the error is not a prefix of the input";
   }

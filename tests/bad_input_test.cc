@@ -17,15 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "plim/plim.h"
 #include "support/cases.h"
 #include "support/run_binary.h"
 #include "support/source_text.h"
 
 namespace {
 
-const char kInputError[] =
-    "Error: Serious errors in input file\n"
-    "       Possible missing end-comment or end-quote\n";
 
 // Expected status of an input whose outcome is not fixed: it formats (0,
 // nothing on stderr) or stops on the input-error message (1).
@@ -125,24 +123,24 @@ TEST_F(BadInputTest, EveryInputEndsWithADefinedOutcome) {
        ends("int a;\n} }", "} }\nint b;\n")},
       {"40,000 nested parentheses", "f" + repeat("(", 40000) + "\n", {}, 0, "",
        ends("f ((((", "((((\n")},
-      {"word of 5,000 characters", "int a;\n" + std::string(5000, 'w') + ";\n", {}, 1, kInputError,
+      {"word of 5,000 characters", "int a;\n" + std::string(5000, 'w') + ";\n", {}, 1, plim::input_error_message,
        whole("int a;\n")},
       // A text wider than 80 columns leaves the column past 80, so ';' wraps.
       {"word of 799 characters", "int a;\n" + w799 + ";\nint b;\n", {}, 0, "",
        whole("int a;\n" + w799 + "\n    ;\nint b;\n"), false},
-      {"word of 800 characters", "int a;\n" + w799 + "w;\nint b;\n", {}, 1, kInputError,
+      {"word of 800 characters", "int a;\n" + w799 + "w;\nint b;\n", {}, 1, plim::input_error_message,
        whole("int a;\n")},
       {"string of 5,000 characters", "int a;\n\"" + std::string(4998, 's') + "\";\n", {}, 1,
-       kInputError, whole("int a;\n")},
+       plim::input_error_message, whole("int a;\n")},
       {"string of 799 characters", "int a;\n" + s799 + ";\nint b;\n", {}, 0, "",
        whole("int a;\n" + s799 + "\n    ;\nint b;\n"), false},
       {"string of 800 characters", "int a;\n\"" + std::string(798, 's') + "\";\nint b;\n", {}, 1,
-       kInputError, whole("int a;\n")},
+       plim::input_error_message, whole("int a;\n")},
       // The writer may end a comment line at column 80; nothing is lost.
       {"block comment of 799 characters", "int a;\n/*" + std::string(795, 'c') + "*/\nint b;\n", {},
        0, "", ends("int a;\n/*cc", "cc*/\nint b;\n")},
       {"block comment of 800 characters", "int a;\n/*" + std::string(796, 'c') + "*/\nint b;\n", {},
-       1, kInputError, whole("int a;\n")},
+       1, plim::input_error_message, whole("int a;\n")},
       // A carriage return goes even from inside a literal.
       {"CRLF line ends", "int a;\r\n/* x\r\n   y */\r\nchar c = '\r';\r\n", {}, 0, "",
        whole("int a;\n/* x\n   y */\nchar c = '';\n")},
@@ -165,7 +163,7 @@ TEST_F(BadInputTest, EveryInputEndsWithADefinedOutcome) {
 
     if (c.status == kFormatsOrStops) {
       ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.err;
-      EXPECT_EQ(run.err, run.status == 0 ? "" : kInputError);
+      EXPECT_EQ(run.err, run.status == 0 ? "" : plim::input_error_message);
     } else {
       EXPECT_EQ(run.status, c.status);
       EXPECT_EQ(run.err, c.err);
@@ -189,7 +187,7 @@ TEST_F(BadInputTest, EveryInputEndsWithADefinedOutcome) {
     const std::string out_chars = visible_chars(run.out, false);
     if (run.status == 0) {
       EXPECT_EQ(out_chars, in_chars);
-    } else if (run.err == kInputError) {
+    } else if (run.err == plim::input_error_message) {
       // Everything before the bad token is written; the bad token is a
       // comment, a literal or a word or number too long to hold.
       ASSERT_LT(out_chars.size(), in_chars.size());

@@ -47,14 +47,11 @@ void reference_write_comment_lines(FormatState* s, const char* text, int16_t sta
 
 struct Writer {
   std::string out;
-  std::unique_ptr<OutStream> stream = std::make_unique<OutStream>();
-  FormatState state{};
-  Writer() {
-    out_open_string(stream.get(), &out);
-    state.output = stream.get();
-  }
+  std::unique_ptr<FormatState> record = std::make_unique<FormatState>();
+  FormatState& state = *record;
+  Writer() { out_open_string(&state.output, &out); }
   std::string flushed() {
-    out_flush(stream.get());
+    out_flush(&state.output);
     return out;
   }
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plim/plim.h"
 #include "support/cases.h"
 
 namespace {
@@ -12,9 +13,6 @@ std::string blanks(int n) { return std::string(n, ' '); }
 // A word of n letters, to make code end at a chosen output column.
 std::string word(int n, char letter = 'v') { return std::string(n, letter); }
 
-const char kInputError[] =
-    "Error: Serious errors in input file\n"
-    "       Possible missing end-comment or end-quote\n";
 
 TEST(TrailingComment, ColumnOnTheGrid) {
   expect_cases({
@@ -234,7 +232,7 @@ TEST(UnclosedComment, IsAnInputError) {
     SCOPED_TRACE(c.name);
     Formatted r = format_text(c.input);
     EXPECT_EQ(c.expected, r.out);
-    EXPECT_EQ(kInputError, r.err);
+    EXPECT_EQ(plim::input_error_message, r.err);
     EXPECT_EQ(1, r.status);
   }
 }

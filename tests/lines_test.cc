@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plim/plim.h"
 #include "support/cases.h"
 
 namespace {
@@ -13,9 +14,6 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-const char kInputError[] =
-    "Error: Serious errors in input file\n"
-    "       Possible missing end-comment or end-quote\n";
 
 TEST(LineEnds, DefaultModeKeepsEveryInputLine) {
   expect_cases({
@@ -98,7 +96,7 @@ TEST(InputErrors, StopTheRunWithTheMessage) {
     SCOPED_TRACE(c.name);
     Formatted r = format_text(c.input, c.options);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, kInputError);
+    EXPECT_EQ(r.err, plim::input_error_message);
     EXPECT_EQ(r.status, 1);
   }
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
-#include "layout/format_state.h"
-#include "tokens/scanner.h"
+#include "cli/arguments.h"
+#include "plim/plim.h"
+#include "run/options.h"
 
 namespace {
 
@@ -16,38 +16,36 @@ struct Parsed {
   int brace_same_line, keep_col1, strip, reformat;
 };
 
+// The name as the command reads it and the options as the library reads
+// the same arguments.
 Parsed parse(std::vector<std::string> args) {
+  plim::Options o = plim::options_from_arguments(args);
   args.insert(args.begin(), "plim");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
-  FormatState s{};
-  set_option_defaults(&s);
   Parsed p;
-  p.name = read_arguments(&s, static_cast<int>(argv.size()), argv.data());
-  p.indent_width = s.indent_width;
-  p.tab_width = s.tab_width;
-  p.input_tab_width = input_tab_width;
-  p.brace_same_line = s.opt_brace_same_line;
-  p.keep_col1 = s.opt_keep_col1_comments;
-  p.strip = s.opt_strip;
-  p.reformat = s.opt_reformat;
+  p.name = input_name(static_cast<int>(argv.size()), argv.data());
+  p.indent_width = o.indent_width;
+  p.tab_width = o.tab_width;
+  p.input_tab_width = o.input_tab_width;
+  p.brace_same_line = o.brace_same_line;
+  p.keep_col1 = o.keep_col1_comments;
+  p.strip = o.strip;
+  p.reformat = o.reformat;
   return p;
 }
 
-TEST(OptionDefaults, ResetEveryOptionField) {
-  FormatState s{};
-  s.indent_width = 9;
-  s.tab_width = 3;
-  s.opt_brace_same_line = s.opt_keep_col1_comments = s.opt_strip = s.opt_reformat = 1;
-  input_tab_width = 5;
-  set_option_defaults(&s);
-  EXPECT_EQ(s.indent_width, 4);
-  EXPECT_EQ(s.tab_width, 0);
-  EXPECT_EQ(s.opt_brace_same_line, 0);
-  EXPECT_EQ(s.opt_keep_col1_comments, 0);
-  EXPECT_EQ(s.opt_strip, 0);
-  EXPECT_EQ(s.opt_reformat, 0);
-  EXPECT_EQ(input_tab_width, 8);
+TEST(OptionDefaults, AreWhatTheCommandDoesWithNoOption) {
+  plim::Options o;
+  EXPECT_EQ(o.indent_width, 4);
+  EXPECT_EQ(o.tab_width, 0);
+  EXPECT_EQ(o.input_tab_width, 8);
+  EXPECT_FALSE(o.brace_same_line || o.keep_col1_comments || o.strip || o.reformat);
+  plim::Options none = plim::options_from_arguments({"file.cpp", "-", "?"});
+  EXPECT_EQ(none.indent_width, 4);
+  EXPECT_EQ(none.tab_width, 0);
+  EXPECT_EQ(none.input_tab_width, 8);
+  EXPECT_FALSE(none.brace_same_line || none.keep_col1_comments || none.strip || none.reformat);
 }
 
 struct ArgumentCase {
@@ -56,7 +54,7 @@ struct ArgumentCase {
   Parsed expected;
 };
 
-TEST(ReadArguments, Table) {
+TEST(Arguments, Table) {
   // Fields: name, indent, tab, input tab, -l, -c, -x, -b.
   const ArgumentCase cases[] = {
       {"a file name", {"a.cpp"}, {"a.cpp", 4, 0, 8, 0, 0, 0, 0}},
@@ -120,7 +118,7 @@ TEST(ReadArguments, Table) {
 }
 
 // A long name is handed back whole, not cut to a fixed buffer.
-TEST(ReadArguments, LongNameKeptWhole) {
+TEST(Arguments, LongNameKeptWhole) {
   const std::string long_name(300, 'n');
   EXPECT_EQ(parse({"-b", long_name}).name, long_name);
 }

@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "plim/plim.h"
 #include "support/format.h"
 
 namespace {
 
-const char kErrorMessage[] =
-    "Error: Serious errors in input file\n"
-    "       Possible missing end-comment or end-quote\n";
 
 struct RunCase {
   const char* name;
@@ -61,7 +59,7 @@ TEST(RunLoop, InputErrorStopsTheRun) {
     SCOPED_TRACE(c.name);
     Formatted f = format_text(c.input, c.options);
     EXPECT_EQ(f.out, c.out);
-    EXPECT_EQ(f.err, kErrorMessage);
+    EXPECT_EQ(f.err, plim::input_error_message);
     EXPECT_EQ(f.status, c.status);
   }
 }

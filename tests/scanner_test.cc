@@ -10,7 +10,7 @@
 #include "platform/instream.h"
 #include "output/writer.h"
 #include "tokens/scanner.h"
-#include "tokens/token.h"
+#include "core/token.h"
 
 using namespace std::string_literals;
 
@@ -54,16 +54,16 @@ constexpr int W = TK_WORD, N = TK_NUMBER, S = TK_STRING, C = TK_CHAR, O = TK_OPE
 // Scans input from its start until TK_EOF (not listed) or TK_ERROR (listed
 // last, since nothing after it is ever used).
 std::vector<Tok> scan_all(const std::string& input, int tab_width) {
-  auto in = std::make_unique<InStream>();
-  in_open_memory(in.get(), input.data(), input.size());
-  scanner_reset(in.get());
-  input_tab_width = static_cast<int16_t>(tab_width);
+  auto owner = std::make_unique<ScanState>();
+  ScanState& scan = *owner;
+  in_open_memory(&scan.input, input.data(), input.size());
+  scanner_reset(&scan, static_cast<int16_t>(tab_width));
   auto token = std::make_unique<Token>();
   std::vector<Tok> tokens;
   for (size_t i = 0; i <= input.size() + 1; i++) {
     // Stale text from an earlier token must never show through.
     std::memset(token->text, 'Q', sizeof token->text);
-    scan_token(token.get(), in.get());
+    scan_token(&scan, token.get());
     if (token->kind == TK_EOF) return tokens;
     EXPECT_NE(std::memchr(token->text, 0, sizeof token->text), nullptr) << "unterminated text";
     // The layout trusts these two instead of measuring the text again.
@@ -378,17 +378,17 @@ TEST(ReadChar, CharactersAndColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto in = std::make_unique<InStream>();
-    in_open_memory(in.get(), c.input.data(), c.input.size());
-    scanner_reset(in.get());
-    input_tab_width = static_cast<int16_t>(c.tab_width);
+    auto owner = std::make_unique<ScanState>();
+    ScanState& scan = *owner;
+    in_open_memory(&scan.input, c.input.data(), c.input.size());
+    scanner_reset(&scan, static_cast<int16_t>(c.tab_width));
     for (size_t i = 0; i < c.reads.size(); i++) {
       SCOPED_TRACE("read " + std::to_string(i));
-      EXPECT_EQ(read_char(in.get()), c.reads[i].ch);
-      EXPECT_EQ(input_column(in.get()), c.reads[i].column);
+      EXPECT_EQ(read_char(&scan), c.reads[i].ch);
+      EXPECT_EQ(input_column(&scan), c.reads[i].column);
     }
-    EXPECT_EQ(read_char(in.get()), IN_END);
-    EXPECT_EQ(read_char(in.get()), IN_END);
+    EXPECT_EQ(read_char(&scan), IN_END);
+    EXPECT_EQ(read_char(&scan), IN_END);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 #include "output/writer.h"
 #include "platform/outstream.h"
 
@@ -14,17 +14,16 @@ namespace {
 // the default indent width and no statement under way.
 struct Writer {
   std::string written;
-  std::unique_ptr<OutStream> out = std::make_unique<OutStream>();
-  FormatState s{};
+  std::unique_ptr<FormatState> state = std::make_unique<FormatState>();
+  FormatState& s = *state;
 
   Writer() {
-    out_open_string(out.get(), &written);
-    s.output = out.get();
+    out_open_string(&s.output, &written);
     s.indent_width = 4;
     s.at_statement_start = 1;
   }
   std::string output() {
-    out_flush(out.get());
+    out_flush(&s.output);
     return written;
   }
 };

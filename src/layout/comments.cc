@@ -2,22 +2,16 @@
 
 #include "layout/rules.h"
 #include "output/writer.h"
+#include "core/limits.h"
 #include "platform/outstream.h"
 
 enum {
-  LINE_WIDTH = 80,
   LOWEST_COMMENT_COLUMN = 35,
   COMMENT_GRID = 10,
   COMMENT_GAP = 2,
   COL1_EXTRA_LEVEL = -10,
   COMMENT_TAB_STOP = 8,
 };
-
-static int16_t to_int16(int v) {
-  if (v > INT16_MAX) return INT16_MAX;
-  if (v < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(v);
-}
 
 // Under -b, a comment right after the '}' of an outermost block on the same
 // line ends that line and leaves an empty line.
@@ -61,11 +55,7 @@ void line_comment_rule(FormatState* s) {
   emit_token(s, s->cur);
   emit_line_end(s);
   if (keeps_column_1(s, start)) s->extra_level = 0;
-  // The line end this comment consumed never arrives as a token.
-  s->prev_line_first_column = s->line_first_column;
-  s->prev_comment_start_column = s->comment_start_column;
-  s->comment_start_column = -1;
-  s->line_first_column = -1;
+  end_input_line(s);  // the line end this comment consumed never arrives as a token
 }
 
 // Writes blanks while comment_column is greater than out_column. Only the
@@ -76,7 +66,7 @@ static void pad_to_comment_column(FormatState* s) {
   emit_char(s, ' ');
   int rest = s->comment_column - s->out_column;
   if (rest > 0) {
-    out_fill(s->output, ' ', static_cast<size_t>(rest));
+    out_fill(&s->output, ' ', static_cast<size_t>(rest));
     s->out_column = s->comment_column;
   }
 }
@@ -108,7 +98,7 @@ void place_comment(FormatState* s, int16_t start, int16_t width) {
   while (k + w > LINE_WIDTH) k -= COMMENT_GRID;
   if (o + COMMENT_GAP > k) k += COMMENT_GAP;
   if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
-  s->comment_column = to_int16(k);
+  s->comment_column = clamp_int16(k);
   pad_to_comment_column(s);
   s->last_comment_column = s->out_column;
 }
@@ -121,7 +111,7 @@ static int first_visible_column(const char* line) {
     if (*line == ' ')
       column++;
     else
-      column = (column + 1 + COMMENT_TAB_STOP - 1) / COMMENT_TAB_STOP * COMMENT_TAB_STOP;
+      column = tab_stop_from(column + 1, COMMENT_TAB_STOP);
   }
   return column + 1;
 }
@@ -167,7 +157,7 @@ static const char* write_comment_line(FormatState* s, const char* p, const char*
     int run = static_cast<int>(line_end - p);  // the rest of the line, when all of it fits
     if (run > room) run = whole_pieces(p, room);
     if (run > 0) {
-      out_write(s->output, p, static_cast<size_t>(run));
+      out_write(&s->output, p, static_cast<size_t>(run));
       s->out_column = static_cast<int16_t>(s->out_column + run);
       p += run;
     }
@@ -186,7 +176,7 @@ void write_comment_lines(FormatState* s, const char* text, int16_t start) {
     // A target past the line cannot be reached with blanks; such a line is
     // placed to end at column 80, or at its indentation when it is wider.
     if (target > LINE_WIDTH) target = LINE_WIDTH - visible_width(p);
-    s->comment_column = to_int16(target);
+    s->comment_column = clamp_int16(target);
     pad_to_comment_column(s);
     while (*p == ' ' || *p == '\t') p++;
     p = write_comment_line(s, p, end);

@@ -50,7 +50,7 @@ static bool starts_operand(TokenKind k) {
 
 void operator_rule(FormatState* s) {
   flush_newlines(s);
-  s->next = next_token(s, s->input);
+  s->next = next_token(s);
   s->next_kind = s->next->kind;
   TokenKind last = s->last_kind;
   if (ends_operand(last) && starts_operand(s->next_kind)) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 
 // Lays out state->cur: records the first token of an input line, then
 // dispatches on the token's kind.
@@ -44,6 +44,11 @@ void write_comment_lines(FormatState* state, const char* text, int16_t start);
 
 // lines.cc
 void newline_rule(FormatState* state);
+// The input line ends: the current line's first column and comment column
+// become the previous line's. The newline rule and the line comment rule,
+// whose line end never arrives as a token, both end a line this way.
+void end_input_line(FormatState* state);
+// Ends the run at an input error; the run's caller reports it.
 void error_rule(FormatState* state);
 
 #endif

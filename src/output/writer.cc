@@ -1,8 +1,11 @@
 #include "output/writer.h"
 
-#include "layout/format_state.h"
+#include <cstring>
 
-enum { LINE_WIDTH = 80, MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
+#include "core/format_state.h"
+#include "core/limits.h"
+
+enum { MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
 
 // Columns of indentation for a line that starts with a text of this width.
 static int indentation_for(const FormatState* s, const char* text, int width) {
@@ -29,9 +32,9 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
   return indentation;
 }
 
-int write_indentation(FormatState* s, const char* text, int width) {
-  OutStream* out = s->output;
-  int indentation = indentation_for(s, text, width);
+// Indentation with tabs, or where the block may be too full for one move.
+static __attribute__((noinline)) int write_indentation_slow(FormatState* s, int indentation) {
+  OutStream* out = &s->output;
   int column = 0;
   if (s->tab_width > 0) {
     // A tab for every full tab stop the indentation passes.
@@ -46,12 +49,23 @@ int write_indentation(FormatState* s, const char* text, int width) {
   return column;
 }
 
+int write_indentation(FormatState* s, const char* text, int width) {
+  int indentation = indentation_for(s, text, width);
+  OutStream* out = &s->output;
+  // Blanks only, and room in the block: one fixed-size store of blanks, of
+  // which the indentation (never more than 60) is kept.
+  if (s->tab_width > 0 || out->end - out->pos < 64) return write_indentation_slow(s, indentation);
+  memset(out->pos, ' ', 64);
+  out->pos += indentation;
+  return indentation;
+}
+
 // Writes the lines of a text after its first line feed, as they stand;
 // returns the column after them.
 static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p) {
   int column = 0;
   for (; *p; p++) {
-    out_putc(s->output, *p);
+    out_putc(&s->output, *p);
     if (*p == '\n') {
       column = 0;
       s->extra_level = 0;
@@ -63,7 +77,7 @@ static __attribute__((noinline)) int write_later_lines(FormatState* s, const cha
 }
 
 void emit_measured_text(FormatState* s, const char* text, int width) {
-  OutStream* out = s->output;
+  OutStream* out = &s->output;
   int column = s->out_column;
   if (column > 0 && column + width > LINE_WIDTH) {
     out_putc(out, '\n');
@@ -78,7 +92,7 @@ void emit_measured_text(FormatState* s, const char* text, int width) {
     s->extra_level = 0;
     column = write_later_lines(s, text + width + 1);
   }
-  s->out_column = static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
+  s->out_column = cap_int16(column);
   apply_level_change(s);
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
+#include "core/limits.h"
 #include "platform/outstream.h"
 
 // Characters of text before its first line feed or terminator.
@@ -35,12 +36,12 @@ int write_indentation(FormatState* state, const char* text, int width);
 // tokenizer recorded. A text of one line that continues a line with room
 // for it, or that starts a line, is copied in one move.
 inline void emit_token(FormatState* state, const Token* token) {
-  OutStream* out = state->output;
+  OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
   bool one_line = width == token->length && state->level_change == 0 &&
                   out->end - out->pos >= TOKEN_TEXT_SIZE + 64;  // indentation too
-  if (one_line && (column == 0 || column + width <= 80)) {
+  if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
     if (column == 0) column = write_indentation(state, token->text, width);
     // Short texts move as one 16-byte block: both buffers have the room.
     unsigned char* to = out->pos;
@@ -57,10 +58,10 @@ inline void emit_token(FormatState* state, const Token* token) {
 
 // Writes a character other than a line feed as emit_text does.
 inline void emit_char(FormatState* state, char c) {
-  OutStream* out = state->output;
+  OutStream* out = &state->output;
   int column = state->out_column;
   unsigned char* to = out->pos;
-  if (column > 0 && column < 80 && state->level_change == 0 && to != out->end) {
+  if (column > 0 && column < LINE_WIDTH && state->level_change == 0 && to != out->end) {
     *to = static_cast<unsigned char>(c);
     out->pos = to + 1;
     state->out_column = static_cast<int16_t>(column + 1);
@@ -80,8 +81,8 @@ inline void apply_level_change(FormatState* state) {
 // Writes a line feed as emit_text does: a line already past column 80 is
 // first wrapped, and the empty line is not indented.
 inline void emit_line_end(FormatState* state) {
-  if (state->out_column > 80) out_putc(state->output, '\n');
-  out_putc(state->output, '\n');
+  if (state->out_column > LINE_WIDTH) out_putc(&state->output, '\n');
+  out_putc(&state->output, '\n');
   state->extra_level = 0;
   state->out_column = 0;
   apply_level_change(state);

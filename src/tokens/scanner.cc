@@ -6,40 +6,21 @@
 #include <emmintrin.h>
 #endif
 
-int16_t input_tab_width = 8;
-
-// The tokenizer's own state. Columns are not counted per character: the
-// column after the byte at pos - 1 is pos - column_base, so a character that
-// advances the column by one needs no step. Only the slow reads (tabs, line
-// ends, carriage returns, refills) move column_base.
-struct ScanState {
-  uintptr_t column_base;
-  const unsigned char* slow_pos;  // pos after the last slow read
-  int column_before_slow;         // the column before that read
-  int comment_continues;          // a preprocessor line ended inside "/*"
-};
-
-static ScanState scan;
-
 // The column after the byte before pos, before saturation; may pass
 // INT16_MAX on a long line.
-static inline int column_at(const unsigned char* pos) {
-  return static_cast<int>(reinterpret_cast<uintptr_t>(pos) - scan.column_base);
-}
-
-static inline int16_t saturated(int column) {
-  return static_cast<int16_t>(column < INT16_MAX ? column : INT16_MAX);
+static inline int column_at(const ScanState* sc, const unsigned char* pos) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(pos) - sc->column_base);
 }
 
 // Records a slow read that left the input at pos with this column, from
 // the column before it, so that the read can be given back.
-static inline void note_slow_read(const unsigned char* pos, int column, int before) {
-  scan.column_base = reinterpret_cast<uintptr_t>(pos) - static_cast<uintptr_t>(column);
-  scan.slow_pos = pos;
-  scan.column_before_slow = before;
+static inline void note_slow_read(ScanState* sc, const unsigned char* pos, int column, int before) {
+  sc->column_base = reinterpret_cast<uintptr_t>(pos) - static_cast<uintptr_t>(column);
+  sc->slow_pos = pos;
+  sc->column_before_slow = before;
 }
 
-int16_t input_column(const InStream* in) { return saturated(column_at(in->pos)); }
+int16_t input_column(const ScanState* sc) { return cap_int16(column_at(sc, sc->input.pos)); }
 
 // Character classes. The "plain" classes mark, for each kind of token body,
 // the characters that need no step of their own there: they are stored and
@@ -95,8 +76,8 @@ static constexpr CharClassTable make_char_classes() {
 
 static constexpr CharClassTable char_classes = make_char_classes();
 
-// What a token that starts with the byte is scanned as: 'a' for a letter,
-// '0' for a digit, the byte itself otherwise.
+// What a token that starts with the byte is scanned as: TK_WORD for a
+// letter, TK_NUMBER for a digit, the byte itself otherwise.
 struct StartKindTable {
   unsigned char of[256];
 };
@@ -104,8 +85,8 @@ struct StartKindTable {
 static constexpr StartKindTable make_start_kinds() {
   StartKindTable t{};
   for (int c = 0; c < 256; c++)
-    t.of[c] = static_cast<unsigned char>(char_classes.of[c] & CC_LETTER  ? 'a'
-                                         : char_classes.of[c] & CC_DIGIT ? '0'
+    t.of[c] = static_cast<unsigned char>(char_classes.of[c] & CC_LETTER  ? TK_WORD
+                                         : char_classes.of[c] & CC_DIGIT ? TK_NUMBER
                                                                          : c);
   return t;
 }
@@ -132,7 +113,7 @@ struct Cursor {
   const unsigned char* end;  // end of the bytes in hand
   char* to;                  // next free byte of the text
   Token* token;
-  InStream* in;
+  ScanState* scan;
 };
 
 static inline int stored(const Cursor* c) {
@@ -181,29 +162,28 @@ static inline void finish_single(Cursor* c, int ch, int16_t length,
   t->width = width;
 }
 
-void scanner_reset(const InStream* input) {
-  scan.column_base = reinterpret_cast<uintptr_t>(input->pos);
-  scan.slow_pos = nullptr;
-  scan.column_before_slow = 0;
-  scan.comment_continues = 0;
+void scanner_reset(ScanState* sc, int16_t input_tab_width) {
+  sc->column_base = reinterpret_cast<uintptr_t>(sc->input.pos);
+  sc->slow_pos = nullptr;
+  sc->column_before_slow = 0;
+  sc->comment_continues = 0;
+  sc->input_tab_width = input_tab_width;
 }
 
 // read_char for a character that needs a step: a refill, a carriage
 // return, a Ctrl-Z, a tab or a line end. Every character read counts one
 // column, a tab runs on to its stop, a line end starts again at 0.
-static int next_char_slow(InStream* input) {
-  int before = column_at(input->pos);
+static int next_char_slow(ScanState* sc) {
+  InStream* input = &sc->input;
+  int before = column_at(sc, input->pos);
   int column = before + 1;
   int ch = in_getc(input);
-  if (ch == '\t' && input_tab_width > 0) {
-    int w = input_tab_width;
-    column = (column + w - 1) / w * w;
-  }
+  if (ch == '\t' && sc->input_tab_width > 0) column = tab_stop_from(column, sc->input_tab_width);
   if (ch == '\n') column = 0;
   // Held at the limit here, where every long line passes at least once a
   // block, so the count stays bounded; saturating later gives the same.
   if (column > INT16_MAX) column = INT16_MAX;
-  note_slow_read(input->pos, column, before);
+  note_slow_read(sc, input->pos, column, before);
   return ch;
 }
 
@@ -219,23 +199,24 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
       return ch;
     }
     if (ch == '\n') {
-      int before = column_at(c->pos);
+      int before = column_at(c->scan, c->pos);
       c->pos++;
-      note_slow_read(c->pos, 0, before);
+      note_slow_read(c->scan, c->pos, 0, before);
       return ch;
     }
   }
-  c->in->pos = c->pos;
-  int ch = next_char_slow(c->in);
-  c->pos = c->in->pos;
-  c->end = c->in->end;
+  InStream* in = &c->scan->input;
+  in->pos = c->pos;
+  int ch = next_char_slow(c->scan);
+  c->pos = in->pos;
+  c->end = in->end;
   return ch;
 }
 
-int read_char(InStream* input) { return next_char_slow(input); }
+int read_char(ScanState* sc) { return next_char_slow(sc); }
 
 // Input column of the character read last, saturated.
-static inline int16_t column_now(const Cursor* c) { return saturated(column_at(c->pos)); }
+static inline int16_t column_now(const Cursor* c) { return cap_int16(column_at(c->scan, c->pos)); }
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
@@ -338,9 +319,9 @@ static inline void skip_spaces(Cursor* c) {
 static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
   if (ch != IN_END) c->pos--;
   const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
-  if (after == scan.slow_pos)
-    scan.column_base = reinterpret_cast<uintptr_t>(c->pos) -
-                       static_cast<uintptr_t>(scan.column_before_slow);
+  if (after == c->scan->slow_pos)
+    c->scan->column_base = reinterpret_cast<uintptr_t>(c->pos) -
+                           static_cast<uintptr_t>(c->scan->column_before_slow);
 }
 
 // The steps of each token class below are inlined into scan_at, one
@@ -619,7 +600,7 @@ static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
     if (take_run(c, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
-  scan.comment_continues = lt.state == IN_BLOCK && ch != IN_END;
+  c->scan->comment_continues = lt.state == IN_BLOCK && ch != IN_END;
   finish(c, TK_PREPROCESSOR);
 }
 
@@ -643,19 +624,19 @@ static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
 
 // Scans the token at the cursor.
 static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
-  if (scan.comment_continues) {
-    scan.comment_continues = 0;
+  if (c->scan->comment_continues) {
+    c->scan->comment_continues = 0;
     return scan_comment_rest(c);
   }
   int ch = first_visible(c);
 
   switch (ch == IN_END ? ch : start_kinds.of[ch]) {
-    case 'a':
+    case TK_WORD:
     case '_':
       return scan_word(c, ch);
     case '.':
       return scan_dot(c);
-    case '0':
+    case TK_NUMBER:
       return scan_number(c, ch);
     case '/':
       return scan_slash(c);
@@ -697,8 +678,9 @@ static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
   }
 }
 
-void scan_token(Token* token, InStream* input) {
-  Cursor c = {input->pos, input->end, token->text, token, input};
+void scan_token(ScanState* sc, Token* token) {
+  InStream* input = &sc->input;
+  Cursor c = {input->pos, input->end, token->text, token, sc};
   scan_at(&c);
   input->pos = c.pos;
 }

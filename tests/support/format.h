@@ -1,5 +1,5 @@
-// Runs the formatter in memory, as the command line would with the given
-// options and standard input holding the input.
+// Runs the formatter in memory through the library, as the command would
+// run it with these option arguments and standard input holding the input.
 #ifndef PLIM_TESTS_SUPPORT_FORMAT_H
 #define PLIM_TESTS_SUPPORT_FORMAT_H
 
@@ -9,17 +9,10 @@
 struct Formatted {
   std::string out;  // standard output
   std::string err;  // the input-error message, if any
-  int status;       // the run's status
+  int status;       // the command's status: 0 formatted, 1 not
 };
 
-struct OutStream;
-
-// Formats input with the options to out, input errors reported to err, and
-// returns the run's status. options are arguments such as "-b" or "-i2".
-int format_to(const std::string& input, const std::vector<std::string>& options,
-              OutStream* out, OutStream* err);
-
-// Formats input to strings.
+// Formats input with the options, arguments such as "-b" or "-i2".
 Formatted format_text(const std::string& input,
                       const std::vector<std::string>& options = {});
 

@@ -1,6 +1,6 @@
 // The token record and the token kinds.
-#ifndef PLIM_TOKENS_TOKEN_H
-#define PLIM_TOKENS_TOKEN_H
+#ifndef PLIM_CORE_TOKEN_H
+#define PLIM_CORE_TOKEN_H
 
 #include <cstdint>
 

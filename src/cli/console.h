@@ -1,6 +1,6 @@
 // The console keystroke of the usage text.
-#ifndef PLIM_PLATFORM_CONSOLE_H
-#define PLIM_PLATFORM_CONSOLE_H
+#ifndef PLIM_CLI_CONSOLE_H
+#define PLIM_CLI_CONSOLE_H
 
 // Reads one key from the controlling terminal without echo and throws it
 // away, restoring the terminal afterwards. Returns at once when the process

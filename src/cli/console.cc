@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "cli/console.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,19 +1,36 @@
-#include "driver/run.h"
+#include "run/run.h"
 
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/scanner.h"
 #include "tokens/window.h"
 
+static bool is_width(int v) { return v >= 0 && v <= 20; }
+
+bool set_options(FormatState* s, const plim::Options& o) {
+  if (!(is_width(o.indent_width) || o.indent_width == -1) || !is_width(o.tab_width) ||
+      !is_width(o.input_tab_width))
+    return false;
+  s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
+  s->tab_width = static_cast<int16_t>(o.tab_width);
+  s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
+  s->opt_reformat = o.reformat;
+  s->opt_brace_same_line = o.brace_same_line;
+  s->opt_keep_col1_comments = o.keep_col1_comments;
+  s->opt_strip = o.strip;
+  return true;
+}
+
 // Layout fields to their starting values; the sentinel token is current.
 static void start_run(FormatState* s) {
-  Token* sentinel = new_token();
+  s->cur = s->prev = s->next = nullptr;
+  s->next_slot = &s->slots[0];
+  Token* sentinel = new_token(s);
   sentinel->kind = TK_NEWLINE;
   sentinel->text[0] = 0;
   sentinel->length = sentinel->width = 0;
   sentinel->start_column = 0;
   s->cur = sentinel;
-  s->prev = nullptr;
   s->out_column = s->level = s->extra_level = s->pending_newlines = 0;
   s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
   s->level_change = 0;
@@ -22,16 +39,15 @@ static void start_run(FormatState* s) {
   s->line_first_column = s->prev_line_first_column = -1;
   s->comment_start_column = s->prev_comment_start_column = -1;
   s->last_comment_column = 0;
-  s->next = nullptr;
   s->next_kind = s->prev_kind = TK_NEWLINE;
   s->comment_column = 0;
-  scanner_reset(s->input);
+  scanner_reset(&s->scan, s->scan.input_tab_width);
 }
 
 int16_t run_formatter(FormatState* s) {
   start_run(s);
   for (;;) {
-    if (s->prev) release_token(s->prev, 1);
+    if (s->prev) release_token(s->prev);
     s->prev = s->cur;
     s->prev_kind = s->prev->kind;
     if (s->prev_kind != TK_NEWLINE && s->prev_kind != TK_BLOCK_COMMENT &&
@@ -42,17 +58,12 @@ int16_t run_formatter(FormatState* s) {
       s->prev_kind = TK_NEWLINE;
     }
     s->level_change = 0;
-    s->cur = next_token(s, s->input);
+    s->cur = next_token(s);
     if (s->cur->kind == TK_EOF) break;
     format_token(s);
     if (s->stop) break;
   }
   if (s->out_column > 0) emit_line_end(s);
-  // The tokens still in the window go back too, so that a caller that
-  // formats many inputs in one process keeps its memory constant.
-  if (s->cur->next) free_token(s->cur->next);
-  free_token(s->cur);
-  free_token(s->prev);
-  s->cur = s->prev = s->next = nullptr;
+  out_flush(&s->output);
   return s->stop;
 }

@@ -1,16 +1,30 @@
-// The one record of a formatting run: options, streams and layout state.
-#ifndef PLIM_LAYOUT_FORMAT_STATE_H
-#define PLIM_LAYOUT_FORMAT_STATE_H
+// The one record of a formatting run: options, streams, the tokenizer's
+// state, the token window and the layout state. Every subsystem works on
+// it through a pointer; nothing of a run lives anywhere else.
+#ifndef PLIM_CORE_FORMAT_STATE_H
+#define PLIM_CORE_FORMAT_STATE_H
 
 #include <cstdint>
 
+#include "core/limits.h"
+#include "core/token.h"
 #include "platform/instream.h"
 #include "platform/outstream.h"
-#include "tokens/token.h"
+
+// What the tokenizer keeps between tokens. Columns are not counted per
+// character: the column after the byte at pos - 1 is pos - column_base, so
+// a character that advances the column by one needs no step. Only the slow
+// reads (tabs, line ends, carriage returns, refills) move column_base.
+struct ScanState {
+  uintptr_t column_base;
+  const unsigned char* slow_pos;  // pos after the last slow read
+  int column_before_slow;         // the column before that read
+  int comment_continues;          // a preprocessor line ended inside "/*"
+  int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
+  InStream input;                 // the scanner is the input's only reader
+};
 
 struct FormatState {
-  InStream* input;
-  OutStream* output;
   Token* cur;                  // the token being laid out
   int16_t out_column;          // characters on the current output line
   int16_t level;               // block level; may go below 0
@@ -39,27 +53,13 @@ struct FormatState {
   int16_t comment_start_column;      // a comment's input column, this line
   int16_t prev_comment_start_column; // the same, previous input line
   int16_t last_comment_column; // output column of the last aligned comment
-  OutStream* errors;           // where input errors are reported (stderr)
+  ScanState scan;
+  // The window's storage: prev, cur and one look-ahead are all a run ever
+  // holds, so three records serve it from start to end.
+  Token slots[3];
+  Token* next_slot;            // the slot the next token is scanned into
+  OutStream output;            // the writer is the output's only user
+
 };
-
-// Saturating 16-bit arithmetic for counts that input can drive without
-// bound (braces, parentheses): they stop at the limit instead of wrapping.
-inline int16_t add_saturated(int16_t a, int b) {
-  int v = a + b;
-  if (v > INT16_MAX) return INT16_MAX;
-  if (v < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(v);
-}
-
-// Block levels stay this far inside the 16-bit range, so that lowering
-// level by 100 for one write and raising it again always returns it exactly.
-constexpr int LEVEL_LIMIT = 32000;
-
-inline int16_t add_to_level(int16_t level, int b) {
-  int v = level + b;
-  if (v > LEVEL_LIMIT) v = LEVEL_LIMIT;
-  if (v < -LEVEL_LIMIT) v = -LEVEL_LIMIT;
-  return static_cast<int16_t>(v);
-}
 
 #endif

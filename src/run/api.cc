@@ -1,0 +1,87 @@
+// The library's entry points: a run record per call, the run, and its
+// status.
+#include <cerrno>
+#include <memory>
+#include <new>
+
+#include "plim/plim.h"
+#include "run/run.h"
+
+namespace plim {
+
+const char input_error_message[] =
+    "Error: Serious errors in input file\n"
+    "       Possible missing end-comment or end-quote\n";
+
+namespace {
+
+std::unique_ptr<FormatState> new_run() {
+  return std::unique_ptr<FormatState>(new (std::nothrow) FormatState);
+}
+
+Status status_of(const Report& r) {
+  if (r.write_errno) return Status::write_error;
+  if (r.read_errno) return Status::read_error;
+  if (r.input_error) return Status::input_error;
+  return Status::ok;
+}
+
+Status finish(const FormatState* run, int16_t stop, Report* report) {
+  Report r;
+  r.input_error = stop != 0;
+  if (run->scan.input.failed) r.read_errno = run->scan.input.error_number;
+  if (run->output.failed) r.write_errno = run->output.error_number;
+  if (report) *report = r;
+  return status_of(r);
+}
+
+}  // namespace
+
+Status format(std::string_view input, std::string& output, const Options& options,
+              Report* report) {
+  if (report) *report = Report();
+  output.clear();
+  std::unique_ptr<FormatState> run = new_run();
+  if (!run) return Status::out_of_memory;
+  if (!set_options(run.get(), options)) return Status::invalid_options;
+  in_open_memory(&run->scan.input, input.data(), input.size());
+  out_open_string(&run->output, &output);
+  // Only the output string allocates; the formatting itself cannot fail.
+  try {
+    int16_t stop = run_formatter(run.get());
+    return finish(run.get(), stop, report);
+  } catch (const std::bad_alloc&) {
+    return Status::out_of_memory;
+  }
+}
+
+Status format_fd(int input_fd, int output_fd, const Options& options, Report* report) {
+  if (report) *report = Report();
+  std::unique_ptr<FormatState> run = new_run();
+  if (!run) return Status::out_of_memory;
+  if (!set_options(run.get(), options)) return Status::invalid_options;
+  in_open_fd(&run->scan.input, input_fd);
+  out_open_fd(&run->output, output_fd);
+  int16_t stop = run_formatter(run.get());
+  return finish(run.get(), stop, report);
+}
+
+const char* status_name(Status status) {
+  switch (status) {
+    case Status::ok:
+      return "formatted";
+    case Status::input_error:
+      return "input error";
+    case Status::read_error:
+      return "read error";
+    case Status::write_error:
+      return "write error";
+    case Status::out_of_memory:
+      return "out of memory";
+    case Status::invalid_options:
+      return "invalid options";
+  }
+  return "unknown status";
+}
+
+}  // namespace plim
