@@ -74,6 +74,14 @@ Status format(std::string_view input, std::string& output, const Options& option
 Status format_fd(int input_fd, int output_fd, const Options& options,
                  Report* report = nullptr);
 
+// Whether formatted keeps the program of input, as a check before a file
+// is replaced: every character of input that is not white space is in
+// formatted, in order, and nothing else is (comments of input aside under
+// Options::strip). A NUL byte, and without Options::modern a Ctrl-Z byte
+// (which ends the input there), count as characters that formatting never
+// keeps, so an input that holds one never passes.
+bool keeps_program(std::string_view input, std::string_view formatted, const Options& options);
+
 // A line that names the status for a message, such as "input error".
 const char* status_name(Status status);
 
