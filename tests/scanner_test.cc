@@ -59,15 +59,16 @@ std::vector<Tok> scan_all(const std::string& input, int tab_width) {
   in_open_memory(&scan.input, input.data(), input.size());
   scanner_reset(&scan, static_cast<int16_t>(tab_width));
   auto token = std::make_unique<Token>();
+  token_init(token.get());
   std::vector<Tok> tokens;
   for (size_t i = 0; i <= input.size() + 1; i++) {
     // Stale text from an earlier token must never show through.
-    std::memset(token->text, 'Q', sizeof token->text);
+    std::memset(token->own_text, 'Q', sizeof token->own_text);
     scan_token(&scan, token.get());
     if (token->kind == TK_EOF) return tokens;
-    EXPECT_NE(std::memchr(token->text, 0, sizeof token->text), nullptr) << "unterminated text";
+    EXPECT_NE(std::memchr(token->own_text, 0, sizeof token->own_text), nullptr) << "unterminated text";
     // The layout trusts these two instead of measuring the text again.
-    EXPECT_EQ(token->length, static_cast<int16_t>(std::strlen(token->text))) << token->text;
+    EXPECT_EQ(token->length, static_cast<int32_t>(std::strlen(token->text))) << token->text;
     EXPECT_EQ(token->width, text_width(token->text)) << token->text;
     tokens.push_back({token->kind, std::string(token->text), token->start_column});
     if (token->kind == TK_ERROR) return tokens;

@@ -19,7 +19,7 @@ class WindowTest : public ::testing::Test {
     in_open_memory(&state_->scan.input, text_.data(), text_.size());
     scanner_reset(&state_->scan, 8);
     state_->prev = state_->cur = nullptr;
-    state_->next_slot = &state_->slots[0];
+    window_reset(state_.get());
     state_->cur = new_token(state_.get());
     state_->cur->kind = TK_NEWLINE;
     sentinel_ = state_->cur;

@@ -21,6 +21,11 @@ struct ScanState {
   int column_before_slow;         // the column before that read
   int comment_continues;          // a preprocessor line ended inside "/*"
   int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
+  int16_t modern;                 // -m: the tokens of today's C++
+  int line_has_code;              // -m: a token other than a comment is on this line
+  long line;                      // input line of the character read last, from 1
+  int too_long;                   // a token passed TOKEN_TEXT_LIMIT
+  int out_of_memory;              // a token's text could not grow
   InStream input;                 // the scanner is the input's only reader
 };
 
@@ -37,6 +42,11 @@ struct FormatState {
   int16_t at_statement_start;  // 0 while a statement is under way
   int16_t opt_strip;           // -x
   int16_t opt_reformat;        // -b
+  int16_t opt_modern;          // -m
+  int16_t crlf;                // -m: line ends are written as CR LF
+  int16_t blank_owed;          // -m: a blank goes before the next text on the line
+  int16_t after_splice;        // -m: the next token joins the splice before it
+  TokenKind written_kind;      // -m: kind of the token written last
   int16_t pending_newlines;    // line breaks owed before the next text
   Token* prev;                 // the token laid out before cur
   Token* next;                 // the look-ahead token, once asked for

@@ -27,16 +27,32 @@ constexpr TokenKind TK_PREPROCESSOR = '#';
 constexpr TokenKind TK_ERROR = 'z';
 constexpr TokenKind TK_UNARY = 'u';  // given by the layout engine only
 
+constexpr TokenKind TK_SPLICE = 's';  // -m: a backslash that ends a line of code
+
+// A token's own text buffer; under -m a longer token moves to storage of
+// its own, up to TOKEN_TEXT_LIMIT.
 enum { TOKEN_TEXT_SIZE = 800 };
+constexpr int32_t TOKEN_TEXT_LIMIT = 64 << 20;
 
 struct Token {
   TokenKind kind;
   int16_t start_column;        // input column of the first character
-  int16_t length;              // characters of text
-  int16_t width;               // characters before the first line feed
+  int32_t length;              // characters of text
+  int32_t width;               // characters before the first line feed
   Token* prev;
   Token* next;
-  char text[TOKEN_TEXT_SIZE];  // terminated; at most 799 characters
+  char* text;                  // terminated: own_text, or grown storage under -m
+  int32_t capacity;            // bytes text holds, the terminator's included
+  char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters
 };
+
+// A token whose text is its own buffer, with no grown storage.
+inline void token_init(Token* t) {
+  t->text = t->own_text;
+  t->capacity = TOKEN_TEXT_SIZE;
+}
+
+// Returns grown storage, keeping the token's own buffer.
+void token_release_text(Token* t);
 
 #endif

@@ -10,10 +10,10 @@ void open_brace_rule(FormatState* s) {
   if (!s->opt_brace_same_line && s->next->kind != '}' && s->out_column != 0 &&
       s->opt_reformat)
     emit_line_end(s);
-  if (!s->opt_strip && s->out_column != 0) emit_char(s, ' ');
+  if (!s->opt_strip && s->out_column != 0) emit_blank(s);
   s->level_change += 1;
   s->brace_depth = add_saturated(s->brace_depth, 1);
-  emit_char(s, '{');
+  emit_token(s, s->cur);
   if (s->next->kind != '}' && s->opt_reformat) emit_line_end(s);
 }
 
@@ -27,7 +27,7 @@ void close_brace_rule(FormatState* s) {
   if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat)
     emit_line_end(s);
   else if (!s->opt_strip && s->out_column != 0)
-    emit_char(s, ' ');
+    emit_blank(s);
   if (s->opt_reformat) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
-  emit_char(s, '}');
+  emit_token(s, s->cur);
 }

@@ -39,6 +39,8 @@ void block_comment_rule(FormatState* s) {
   place_comment(s, start, s->cur->width);
   s->pending_newlines = 0;
   write_comment_lines(s, s->cur->text, start);
+  s->written_kind = TK_BLOCK_COMMENT;
+  s->after_splice = 0;
   if (keeps_column_1(s, start)) s->extra_level = 0;
   if (s->opt_reformat) emit_line_end(s);
 }
@@ -82,7 +84,8 @@ static bool aligns_at_line_start(const FormatState* s, int16_t start) {
          (deeper || under_comment) && !keeps_column_1(s, start);
 }
 
-void place_comment(FormatState* s, int16_t start, int16_t width) {
+void place_comment(FormatState* s, int16_t start, int width) {
+  if (s->opt_modern) settle_blank(s);
   if (s->out_column == 0 && !aligns_at_line_start(s, start)) {
     s->last_comment_column = 0;
     return;
@@ -100,6 +103,8 @@ void place_comment(FormatState* s, int16_t start, int16_t width) {
   if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
   s->comment_column = clamp_int16(k);
   pad_to_comment_column(s);
+  // Under -m a comment that follows a '/' directly would read as another.
+  if (s->opt_modern && s->out_column > 0 && out_last(&s->output, 1) == '/') emit_char(s, ' ');
   s->last_comment_column = s->out_column;
 }
 

@@ -45,6 +45,8 @@ void format_token(FormatState* s) {
       return newline_rule(s);
     case TK_ERROR:
       return error_rule(s);
+    case TK_SPLICE:
+      return splice_rule(s);
     default:
       return default_rule(s);
   }
@@ -58,6 +60,6 @@ void default_rule(FormatState* s) {
     s->level += 100;
     return;
   }
-  emit_char(s, ' ');
+  emit_blank(s);
   emit_token(s, s->cur);
 }

@@ -12,10 +12,18 @@ void newline_rule(FormatState* s) {
   end_input_line(s);
   flush_newlines(s);
   if (s->opt_strip || s->opt_reformat) {
-    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_char(s, ' ');
+    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank(s);
     return;
   }
   emit_line_end(s);  // the token's text, a line feed
+}
+
+void splice_rule(FormatState* s) {
+  flush_newlines(s);
+  s->blank_owed = 0;
+  emit_joined(s, s->cur->text, s->cur->width);
+  s->written_kind = TK_SPLICE;
+  s->after_splice = 1;
 }
 
 // The caller of the run reports the error; the rule only ends the run.

@@ -26,7 +26,7 @@ void open_paren_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
         p == TK_UNARY || p == TK_INCDEC))
-    emit_char(s, ' ');
+    emit_blank(s);
   emit_token(s, s->cur);
 }
 
@@ -55,12 +55,12 @@ void operator_rule(FormatState* s) {
   TokenKind last = s->last_kind;
   if (ends_operand(last) && starts_operand(s->next_kind)) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
-    if (!(s->out_column == 0 || strip_blank)) emit_char(s, ' ');
+    if (!(s->out_column == 0 || strip_blank)) emit_blank(s);
   } else {
     s->cur->kind = TK_UNARY;
     if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
           last == ']' || last == TK_NUMBER || last == TK_WORD))
-      emit_char(s, ' ');
+      emit_blank(s);
   }
   emit_token(s, s->cur);
 }
@@ -69,7 +69,7 @@ void star_rule(FormatState* s) {
   flush_newlines(s);
   TokenKind last = s->last_kind;
   if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
-    emit_char(s, ' ');
+    emit_blank(s);
   emit_token(s, s->cur);
 }
 
@@ -78,7 +78,7 @@ void incdec_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
         p == TK_WORD))
-    emit_char(s, ' ');
+    emit_blank(s);
   emit_token(s, s->cur);
 }
 
@@ -87,7 +87,7 @@ void colon_rule(FormatState* s) {
   TokenKind p = s->prev_kind;
   if (!(s->opt_strip || s->out_column == 0 || p == '(' || p == '[' ||
         s->extra_level != 0))
-    emit_char(s, ' ');
+    emit_blank(s);
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
     emit_token(s, s->cur);
@@ -99,7 +99,7 @@ void colon_rule(FormatState* s) {
 
 void dot_rule(FormatState* s) {
   flush_newlines(s);
-  if (!(s->opt_strip || s->out_column == 0)) emit_char(s, ' ');
+  if (!(s->opt_strip || s->out_column == 0)) emit_blank(s);
   emit_token(s, s->cur);
 }
 

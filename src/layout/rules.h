@@ -39,11 +39,14 @@ void word_rule(FormatState* state);
 // comments.cc
 void block_comment_rule(FormatState* state);
 void line_comment_rule(FormatState* state);
-void place_comment(FormatState* state, int16_t start, int16_t width);
+void place_comment(FormatState* state, int16_t start, int width);
 void write_comment_lines(FormatState* state, const char* text, int16_t start);
 
 // lines.cc
 void newline_rule(FormatState* state);
+// Under -m, a backslash that ends a line of code: written as it stands,
+// joined to the tokens on both sides.
+void splice_rule(FormatState* state);
 // The input line ends: the current line's first column and comment column
 // become the previous line's. The newline rule and the line comment rule,
 // whose line end never arrives as a token, both end a line this way.

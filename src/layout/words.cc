@@ -39,7 +39,7 @@ void word_rule(FormatState* s) {
                   p == TK_INCDEC ||
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));
-  if (!no_blank) emit_char(s, ' ');
+  if (!no_blank) emit_blank(s);
   emit_token(s, s->cur);
   if (s->extra_level == 0) s->at_statement_start = 0;
 }

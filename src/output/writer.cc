@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "output/separate.h"
+
 #include "core/format_state.h"
 #include "core/limits.h"
 
@@ -63,32 +65,28 @@ int write_indentation(FormatState* s, const char* text, int width) {
 // Writes the lines of a text after its first line feed, as they stand;
 // returns the column after them.
 static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p) {
-  int column = 0;
-  for (; *p; p++) {
-    out_putc(&s->output, *p);
-    if (*p == '\n') {
-      column = 0;
-      s->extra_level = 0;
-    } else {
-      column++;
+  OutStream* out = &s->output;
+  for (;;) {
+    const char* line_feed = strchr(p, '\n');
+    if (!line_feed) {
+      size_t n = strlen(p);
+      out_write(out, p, n);
+      return n < INT16_MAX ? static_cast<int>(n) : INT16_MAX;
     }
+    out_write(out, p, static_cast<size_t>(line_feed - p));
+    out_line_end(s);
+    s->extra_level = 0;
+    p = line_feed + 1;
   }
-  return column;
 }
 
-void emit_measured_text(FormatState* s, const char* text, int width) {
-  OutStream* out = &s->output;
-  int column = s->out_column;
-  if (column > 0 && column + width > LINE_WIDTH) {
-    out_putc(out, '\n');
-    s->extra_level = 0;
-    column = 0;
-  }
-  if (column == 0) column = write_indentation(s, text, width);
-  out_write(out, text, static_cast<size_t>(width));
+// Writes a text's first line and then its later lines as they stand, from
+// column; sets the column after it and applies level_change.
+static void write_lines_from(FormatState* s, const char* text, int width, int column) {
+  out_write(&s->output, text, static_cast<size_t>(width));
   column += width;
   if (text[width] == '\n') {
-    out_putc(out, '\n');
+    out_line_end(s);
     s->extra_level = 0;
     column = write_later_lines(s, text + width + 1);
   }
@@ -96,7 +94,64 @@ void emit_measured_text(FormatState* s, const char* text, int width) {
   apply_level_change(s);
 }
 
+void emit_measured_text(FormatState* s, const char* text, int width) {
+  int column = s->out_column;
+  if (column > 0 && column + width > LINE_WIDTH) {
+    out_line_end(s);
+    s->extra_level = 0;
+    column = 0;
+  }
+  if (column == 0) column = write_indentation(s, text, width);
+  write_lines_from(s, text, width, column);
+}
+
+void emit_joined(FormatState* s, const char* text, int width) {
+  write_lines_from(s, text, width, s->out_column);
+}
+
 void flush_owed_newlines(FormatState* s) {
   for (int i = 0; i < s->pending_newlines; i++) emit_line_end(s);
   s->pending_newlines = 0;
+}
+
+// The characters written last on the line read with the token's as one
+// token, or as others.
+static bool joins_written(const FormatState* s, const Token* t) {
+  const OutStream* out = &s->output;
+  return texts_join(s->written_kind, out_last(out, 2), out_last(out, 1), t->text);
+}
+
+// Ends the line as the 80-column wrap does.
+static void wrap_line(FormatState* s) {
+  out_line_end(s);
+  s->extra_level = 0;
+  s->out_column = 0;
+}
+
+void emit_token_modern(FormatState* s, const Token* t) {
+  if (s->after_splice) {
+    s->after_splice = 0;
+    s->blank_owed = 0;
+    emit_joined(s, t->text, t->width);
+  } else {
+    // A blank that would end the line, or start the next after the wrap,
+    // is left out: the token wraps alone.
+    bool fits_with_blank = s->out_column + 1 + t->width <= LINE_WIDTH;
+    bool blank = s->blank_owed || (s->out_column > 0 && joins_written(s, t));
+    s->blank_owed = 0;
+    if (blank) {
+      if (s->out_column == 0 || fits_with_blank)
+        emit_char(s, ' ');  // at a line start, after the indentation
+      else
+        wrap_line(s);
+    }
+    emit_token_text(s, t);
+  }
+  s->written_kind = t->kind;
+}
+
+void settle_blank(FormatState* s) {
+  if (!s->blank_owed) return;
+  s->blank_owed = 0;
+  if (s->out_column > 0) emit_char(s, ' ');
 }

@@ -10,10 +10,16 @@
 #include "platform/outstream.h"
 
 // Characters of text before its first line feed or terminator.
-inline int16_t text_width(const char* text) {
+inline int text_width(const char* text) {
   const char* p = text;
   while (*p && *p != '\n') p++;
-  return static_cast<int16_t>(p - text);
+  return static_cast<int>(p - text);
+}
+
+// Writes a line end: CR LF under -m for a file whose lines end so.
+inline void out_line_end(FormatState* state) {
+  if (state->crlf) out_putc(&state->output, '\r');
+  out_putc(&state->output, '\n');
 }
 
 // Writes text, whose first line is width characters wide, at the current
@@ -32,15 +38,28 @@ inline void emit_text(FormatState* state, const char* text) {
 // Indents a line that starts with a text of this width; returns the column.
 int write_indentation(FormatState* state, const char* text, int width);
 
+// Writes text right where the output stands, with no wrap and no
+// indentation: under -m, the token that a splice joins to the one before.
+void emit_joined(FormatState* state, const char* text, int width);
+
+// emit_token under -m: the blank owed goes out first when the token does
+// not wrap; where nothing would part it from the text before and the two
+// would read as one token, a blank does.
+void emit_token_modern(FormatState* state, const Token* token);
+
+// Under -m, writes the blank owed before a comment, which is placed from
+// the column after it, as the default mode places it.
+void settle_blank(FormatState* state);
+
 // Writes a token's text as emit_text does, from the length and width the
 // tokenizer recorded. A text of one line that continues a line with room
 // for it, or that starts a line, is copied in one move.
-inline void emit_token(FormatState* state, const Token* token) {
+inline void emit_token_text(FormatState* state, const Token* token) {
   OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
   bool one_line = width == token->length && state->level_change == 0 &&
-                  out->end - out->pos >= TOKEN_TEXT_SIZE + 64;  // indentation too
+                  out->end - out->pos >= width + 80;  // indentation too
   if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
     if (column == 0) column = write_indentation(state, token->text, width);
     // Short texts move as one 16-byte block: both buffers have the room.
@@ -54,6 +73,13 @@ inline void emit_token(FormatState* state, const Token* token) {
     return;
   }
   emit_measured_text(state, token->text, width);
+}
+
+// Writes a token: its text, and under -m what must part it from the text
+// before.
+inline void emit_token(FormatState* state, const Token* token) {
+  if (state->opt_modern) return emit_token_modern(state, token);
+  emit_token_text(state, token);
 }
 
 // Writes a character other than a line feed as emit_text does.
@@ -79,13 +105,25 @@ inline void apply_level_change(FormatState* state) {
 }
 
 // Writes a line feed as emit_text does: a line already past column 80 is
-// first wrapped, and the empty line is not indented.
+// first wrapped, and the empty line is not indented. A blank owed under -m
+// would end the line, and is dropped.
 inline void emit_line_end(FormatState* state) {
-  if (state->out_column > LINE_WIDTH) out_putc(&state->output, '\n');
-  out_putc(&state->output, '\n');
+  if (state->out_column > LINE_WIDTH) out_line_end(state);
+  out_line_end(state);
   state->extra_level = 0;
   state->out_column = 0;
+  state->blank_owed = 0;
+  state->after_splice = 0;
   apply_level_change(state);
+}
+
+// The blank a rule writes before its token. Under -m it is owed until the
+// token comes, so that two rules' blanks make one and none ends a line.
+inline void emit_blank(FormatState* state) {
+  if (state->opt_modern)
+    state->blank_owed = 1;
+  else
+    emit_char(state, ' ');
 }
 
 inline void flush_newlines(FormatState* state) {

@@ -1,12 +1,14 @@
 #include "platform/instream.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 void in_open_fd(InStream* in, int fd) {
   in->pos = in->end = in->block;
   in->fd = fd;
   in->at_end = in->failed = in->error_number = 0;
+  in->ctrl_z_ends = 1;
 }
 
 void in_open_memory(InStream* in, const void* data, size_t size) {
@@ -14,6 +16,15 @@ void in_open_memory(InStream* in, const void* data, size_t size) {
   in->end = in->pos + size;
   in->fd = -1;
   in->at_end = in->failed = in->error_number = 0;
+  in->ctrl_z_ends = 1;
+}
+
+int in_first_line_end_is_crlf(InStream* in) {
+  if (in->pos == in->end && !in_refill(in)) return 0;
+  const void* lf = memchr(in->pos, '\n', static_cast<size_t>(in->end - in->pos));
+  if (!lf) return 0;
+  const unsigned char* p = static_cast<const unsigned char*>(lf);
+  return p > in->pos && p[-1] == '\r';
 }
 
 int in_refill(InStream* in) {

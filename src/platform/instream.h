@@ -14,6 +14,7 @@ struct InStream {
   int at_end;                // end of input reached (end of data or Ctrl-Z)
   int failed;                // a read failed; the input ended early
   int error_number;          // errno of the failed read
+  int ctrl_z_ends;           // a Ctrl-Z ends the input (text mode); else it is a byte
   unsigned char block[IN_BLOCK_SIZE];
 };
 
@@ -24,13 +25,18 @@ void in_open_memory(InStream* in, const void* data, size_t size);
 // Refills the block. Returns 0 at the end of the input or on a read failure.
 int in_refill(InStream* in);
 
+// Whether the first line end in the bytes in hand (a first block is read
+// when none are) is a CR LF. Reads nothing more: a first line longer than
+// a block counts as LF.
+int in_first_line_end_is_crlf(InStream* in);
+
 // Delivers the next byte (0..255) or IN_END.
 inline int in_getc(InStream* in) {
   for (;;) {
     if (in->pos == in->end && !in_refill(in)) return IN_END;
     int c = *in->pos++;
     if (c == '\r') continue;
-    if (c == IN_CTRL_Z) {
+    if (c == IN_CTRL_Z && in->ctrl_z_ends) {
       in->at_end = 1;
       in->pos = in->end;
       return IN_END;

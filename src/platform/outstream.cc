@@ -9,6 +9,7 @@ void out_open_fd(OutStream* out, int fd) {
   out->fd = fd;
   out->failed = out->error_number = 0;
   out->sink = nullptr;
+  out->tail[0] = out->tail[1] = 0;
 }
 
 void out_open_string(OutStream* out, std::string* sink) {
@@ -19,6 +20,13 @@ void out_open_string(OutStream* out, std::string* sink) {
 void out_flush(OutStream* out) {
   const unsigned char* p = out->block;
   size_t left = static_cast<size_t>(out->pos - out->block);
+  if (left >= 2) {
+    out->tail[0] = out->pos[-1];
+    out->tail[1] = out->pos[-2];
+  } else if (left == 1) {
+    out->tail[1] = out->tail[0];
+    out->tail[0] = out->pos[-1];
+  }
   out->pos = out->block;
   if (out->sink) {
     out->sink->append(reinterpret_cast<const char*>(p), left);

@@ -15,6 +15,7 @@ struct OutStream {
   int failed;           // a write failed
   int error_number;     // errno of the failed write
   std::string* sink;    // memory output, for tests and fuzzing
+  unsigned char tail[2];  // the last and second-last bytes handed on by a flush
   unsigned char block[OUT_BLOCK_SIZE];
 };
 
@@ -53,5 +54,12 @@ inline void out_fill(OutStream* out, int c, size_t n) {
 
 // Writes a terminated text.
 void out_puts(OutStream* out, const char* text);
+
+// The byte written k places back (1: the last), or 0 before the first.
+inline unsigned char out_last(const OutStream* out, int k) {
+  long in_block = out->pos - out->block;
+  if (in_block >= k) return out->pos[-k];
+  return out->tail[k - 1 - in_block];
+}
 
 #endif

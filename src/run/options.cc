@@ -53,6 +53,9 @@ static void read_option(plim::Options* o, const char* argument) {
     case 'b':
       o->reformat = true;
       break;
+    case 'm':
+      o->modern = true;
+      break;
     default:
       break;  // the input "-", or a letter not in the table: no effect here
   }

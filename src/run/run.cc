@@ -18,13 +18,15 @@ bool set_options(FormatState* s, const plim::Options& o) {
   s->opt_brace_same_line = o.brace_same_line;
   s->opt_keep_col1_comments = o.keep_col1_comments;
   s->opt_strip = o.strip;
+  s->opt_modern = o.modern;
+  s->scan.modern = o.modern;
   return true;
 }
 
 // Layout fields to their starting values; the sentinel token is current.
 static void start_run(FormatState* s) {
   s->cur = s->prev = s->next = nullptr;
-  s->next_slot = &s->slots[0];
+  window_reset(s);
   Token* sentinel = new_token(s);
   sentinel->kind = TK_NEWLINE;
   sentinel->text[0] = 0;
@@ -41,6 +43,11 @@ static void start_run(FormatState* s) {
   s->last_comment_column = 0;
   s->next_kind = s->prev_kind = TK_NEWLINE;
   s->comment_column = 0;
+  s->blank_owed = s->after_splice = 0;
+  // Under -m a Ctrl-Z is a byte like any other, and a file whose lines end
+  // in CR LF keeps them.
+  s->scan.input.ctrl_z_ends = !s->opt_modern;
+  s->crlf = s->opt_modern && in_first_line_end_is_crlf(&s->scan.input);
   scanner_reset(&s->scan, s->scan.input_tab_width);
 }
 
@@ -65,5 +72,6 @@ int16_t run_formatter(FormatState* s) {
   }
   if (s->out_column > 0) emit_line_end(s);
   out_flush(&s->output);
+  window_release(s);
   return s->stop;
 }

@@ -7,6 +7,7 @@
 #include "plim/plim.h"
 #include "run/run.h"
 #include "tokens/scanner.h"
+#include "tokens/window.h"
 
 namespace {
 
@@ -31,16 +32,22 @@ bool plim::keeps_program(std::string_view input, std::string_view formatted,
   std::unique_ptr<FormatState> run(new (std::nothrow) FormatState);
   if (!run || !set_options(run.get(), options)) return false;
   in_open_memory(&run->scan.input, input.data(), input.size());
+  run->scan.input.ctrl_z_ends = !options.modern;
   scanner_reset(&run->scan, run->scan.input_tab_width);
+  window_reset(run.get());
   std::string expected;
   for (;;) {
     Token* t = &run->slots[0];
     scan_token(&run->scan, t);
     if (t->kind == TK_EOF) break;
-    if (t->kind == TK_ERROR) return false;
+    if (t->kind == TK_ERROR) {
+      window_release(run.get());
+      return false;
+    }
     if (options.strip && is_comment(t->kind)) continue;
     append_visible(&expected, t->text, static_cast<size_t>(t->length));
   }
+  window_release(run.get());
   std::string actual;
   append_visible(&actual, formatted.data(), formatted.size());
   return actual == expected;

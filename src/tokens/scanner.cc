@@ -1,5 +1,6 @@
 #include "tokens/scanner.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -101,8 +102,9 @@ static inline int char_class(int ch) {
 static inline bool is_word_char(int ch) { return char_class(ch) & CC_WORD; }
 
 // Comments, literals and preprocessor lines stop storing at 798 characters,
-// leaving room for a closing character and the terminator.
-enum { TEXT_GUARD = 798, TEXT_MAX = TOKEN_TEXT_SIZE - 1 };
+// leaving room for a closing character and the terminator; words, numbers
+// and dots at 799. Under -m a text that reaches its limit grows instead.
+enum { TEXT_GUARD = TOKEN_TEXT_SIZE - 2, TEXT_MAX = TOKEN_TEXT_SIZE - 1 };
 
 // The scanner's hold on the input and on the text it fills, kept in a
 // local record while a token is scanned: a character stored through a char
@@ -114,13 +116,46 @@ struct Cursor {
   char* to;                  // next free byte of the text
   Token* token;
   ScanState* scan;
+  int guard;                 // characters a comment, literal or directive may hold
+  int max;                   // characters a word, number or dot run may hold
 };
 
 static inline int stored(const Cursor* c) {
   return static_cast<int>(c->to - c->token->text);
 }
 
-static inline bool guard_holds(const Cursor* c) { return stored(c) >= TEXT_GUARD; }
+// Under -m, moves the text to storage twice as large, up to the limit of
+// TOKEN_TEXT_LIMIT characters. Returns false when the text cannot grow:
+// always in the default mode.
+static __attribute__((noinline)) bool grow_text(Cursor* c) {
+  if (!c->scan->modern) return false;
+  Token* t = c->token;
+  int n = stored(c);
+  if (t->capacity > TOKEN_TEXT_LIMIT) {
+    c->scan->too_long = 1;
+    return false;
+  }
+  int32_t capacity = t->capacity * 2;
+  char* text = static_cast<char*>(t->text == t->own_text ? malloc(static_cast<size_t>(capacity))
+                                                         : realloc(t->text, static_cast<size_t>(capacity)));
+  if (!text) {
+    c->scan->out_of_memory = 1;
+    return false;
+  }
+  if (t->text == t->own_text) memcpy(text, t->own_text, static_cast<size_t>(n));
+  t->text = text;
+  t->capacity = capacity;
+  c->to = text + n;
+  // Room for the terminator, and for a closing character after the guard.
+  c->guard = capacity - 2;
+  c->max = capacity - 1;
+  return true;
+}
+
+static inline bool guard_holds(Cursor* c) { return stored(c) >= c->guard && !grow_text(c); }
+
+// Whether a word, number or dot run can take one more character.
+static inline bool room_for_one(Cursor* c) { return stored(c) < c->max || grow_text(c); }
 
 static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
@@ -130,10 +165,28 @@ static inline void store_visible(Cursor* c, int ch) {
   if (ch != 0) store(c, ch);
 }
 
+// Whether the text stored so far ends with a backslash, blanks and tabs
+// after it allowed: with the line end that follows, a line splice, as
+// compilers read one.
+static bool ends_in_splice(const Cursor* c) {
+  const char* p = c->to;
+  const char* begin = c->token->text;
+  while (p > begin && (p[-1] == ' ' || p[-1] == '\t')) p--;
+  return p > begin && p[-1] == '\\';
+}
+
+// The byte k places after the one read last, when it is in the block in
+// hand; -1 when it is not (at a block's end, or the input's). A look-ahead
+// of more than the one character that can be given back.
+static inline int peek(const Cursor* c, int k) { return c->end - c->pos > k ? c->pos[k] : -1; }
+
 // Only these kinds can hold a line feed; every other text is one line.
-static inline bool may_hold_line_feed(TokenKind kind) {
+// Under -m, continued line comments and directives, and splices, can too.
+static inline bool may_hold_line_feed(const Cursor* c, TokenKind kind) {
   return kind == TK_BLOCK_COMMENT || kind == TK_STRING || kind == TK_CHAR ||
-         kind == TK_ERROR || kind == TK_NEWLINE;
+         kind == TK_ERROR || kind == TK_NEWLINE ||
+         (c->scan->modern &&
+          (kind == TK_PREPROCESSOR || kind == TK_LINE_COMMENT || kind == TK_SPLICE));
 }
 
 // Terminates the text and records its length and the width of its first
@@ -143,17 +196,16 @@ static inline void finish(Cursor* c, TokenKind kind) {
   t->kind = kind;
   int n = stored(c);
   *c->to = 0;
-  t->length = static_cast<int16_t>(n);
-  t->width = static_cast<int16_t>(n);
-  if (may_hold_line_feed(kind)) {
+  t->length = n;
+  t->width = n;
+  if (may_hold_line_feed(c, kind)) {
     const void* line_feed = memchr(t->text, '\n', static_cast<size_t>(n));
-    if (line_feed) t->width = static_cast<int16_t>(static_cast<const char*>(line_feed) - t->text);
+    if (line_feed) t->width = static_cast<int32_t>(static_cast<const char*>(line_feed) - t->text);
   }
 }
 
 // A token that is its character alone, of the given length and width.
-static inline void finish_single(Cursor* c, int ch, int16_t length,
-                                                                int16_t width) {
+static inline void finish_single(Cursor* c, int ch, int32_t length, int32_t width) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
   t->text[0] = static_cast<char>(ch);
@@ -168,6 +220,9 @@ void scanner_reset(ScanState* sc, int16_t input_tab_width) {
   sc->column_before_slow = 0;
   sc->comment_continues = 0;
   sc->input_tab_width = input_tab_width;
+  sc->line = 1;
+  sc->line_has_code = 0;
+  sc->too_long = sc->out_of_memory = 0;
 }
 
 // read_char for a character that needs a step: a refill, a carriage
@@ -179,7 +234,10 @@ static int next_char_slow(ScanState* sc) {
   int column = before + 1;
   int ch = in_getc(input);
   if (ch == '\t' && sc->input_tab_width > 0) column = tab_stop_from(column, sc->input_tab_width);
-  if (ch == '\n') column = 0;
+  if (ch == '\n') {
+    column = 0;
+    sc->line++;
+  }
   // Held at the limit here, where every long line passes at least once a
   // block, so the count stays bounded; saturating later gives the same.
   if (column > INT16_MAX) column = INT16_MAX;
@@ -202,6 +260,7 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
       int before = column_at(c->scan, c->pos);
       c->pos++;
       note_slow_read(c->scan, c->pos, 0, before);
+      c->scan->line++;
       return ch;
     }
   }
@@ -319,9 +378,11 @@ static inline void skip_spaces(Cursor* c) {
 static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
   if (ch != IN_END) c->pos--;
   const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
-  if (after == c->scan->slow_pos)
+  if (after == c->scan->slow_pos) {
     c->scan->column_base = reinterpret_cast<uintptr_t>(c->pos) -
                            static_cast<uintptr_t>(c->scan->column_before_slow);
+    if (ch == '\n') c->scan->line--;
+  }
 }
 
 // The steps of each token class below are inlined into scan_at, one
@@ -330,16 +391,16 @@ static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
 // Word: letters, digits and '_'. One longer than the text holds is an error.
 static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
   store(c, ch);
-  take_run(c, CC_WORD, TEXT_MAX);
+  take_run(c, CC_WORD, c->max);
   // Most words end before a character that reading and giving back would
   // leave where it is: the word is done without that round trip.
   if (c->pos != c->end && !(char_classes.of[*c->pos] & (CC_WORD | CC_READ_SLOW)))
     return finish(c, TK_WORD);
   ch = next_char(c);
   while (is_word_char(ch)) {
-    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
-    take_run(c, CC_WORD, TEXT_MAX);
+    take_run(c, CC_WORD, c->max);
     ch = next_char(c);
   }
   give_back(c, ch);
@@ -350,11 +411,11 @@ static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
 // an 'e' or 'E'. ch is its first character (a digit, or the '.' before one).
 static inline __attribute__((always_inline)) void scan_number(Cursor* c, int ch) {
   for (;;) {
-    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
     ch = next_char(c);
     if (ch == 'e' || ch == 'E') {
-      if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+      if (!room_for_one(c)) return finish(c, TK_ERROR);
       store(c, ch);
       ch = next_char(c);
       if (ch == '+' || ch == '-') continue;
@@ -373,7 +434,7 @@ static inline __attribute__((always_inline)) void scan_dot(Cursor* c) {
   store(c, '.');
   ch = next_char(c);
   while (ch == '.') {
-    if (stored(c) >= TEXT_MAX) return finish(c, TK_ERROR);
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
     ch = next_char(c);
   }
@@ -396,7 +457,7 @@ static inline __attribute__((always_inline)) void scan_block_comment_body(Cursor
       give_back(c, second);
     }
     store_visible(c, ch);
-    take_run(c, CC_PLAIN_BLOCK, TEXT_GUARD);
+    take_run(c, CC_PLAIN_BLOCK, c->guard);
     ch = next_char(c);
   }
 }
@@ -414,9 +475,12 @@ static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
     for (;;) {
       ch = next_char(c);
       if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
-      if (ch == '\n') return finish(c, TK_LINE_COMMENT);
+      if (ch == '\n') {
+        // Under -m a backslash at the line's end continues the comment.
+        if (!(c->scan->modern && ends_in_splice(c))) return finish(c, TK_LINE_COMMENT);
+      }
       store_visible(c, ch);
-      take_run(c, CC_PLAIN_LINE, TEXT_GUARD);
+      take_run(c, CC_PLAIN_LINE, c->guard);
     }
   }
   if (ch == '*') {
@@ -427,36 +491,53 @@ static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
   finish(c, TK_OPERATOR);
 }
 
-// String literal: up to the next '"' that a backslash does not escape.
-static inline __attribute__((always_inline)) void scan_string(Cursor* c) {
+// String literal body, after its opening quote: up to the next '"' that a
+// backslash does not escape, stored. Returns false when it does not close,
+// the token finished as TK_ERROR.
+static inline __attribute__((always_inline)) bool scan_string_body(Cursor* c) {
   int escaped = 0;
-  store(c, '"');
   int ch = next_char(c);
   for (;;) {
     if (ch == '"' && !escaped) {
       store(c, ch);
-      return finish(c, TK_STRING);
+      return true;
     }
-    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+    if (ch == IN_END || guard_holds(c)) {
+      finish(c, TK_ERROR);
+      return false;
+    }
     escaped = ch == '\\' && !escaped;
     store_visible(c, ch);
-    if (!escaped) take_run(c, CC_PLAIN_STRING, TEXT_GUARD);
+    if (!escaped) take_run(c, CC_PLAIN_STRING, c->guard);
     ch = next_char(c);
   }
 }
 
-// Character literal: the closing quote is stored after the guard test.
-static inline __attribute__((always_inline)) void scan_char(Cursor* c) {
+static inline __attribute__((always_inline)) void scan_string(Cursor* c) {
+  store(c, '"');
+  if (scan_string_body(c)) finish(c, TK_STRING);
+}
+
+// Character literal body, after its opening quote; the closing quote is
+// stored after the guard test. Returns false as scan_string_body does.
+static inline __attribute__((always_inline)) bool scan_char_body(Cursor* c) {
   int escaped = 0;
-  store(c, '\'');
   int ch = next_char(c);
   for (;;) {
-    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+    if (ch == IN_END || guard_holds(c)) {
+      finish(c, TK_ERROR);
+      return false;
+    }
     store_visible(c, ch);
-    if (ch == '\'' && !escaped) return finish(c, TK_CHAR);
+    if (ch == '\'' && !escaped) return true;
     escaped = ch == '\\' && !escaped;
     ch = next_char(c);
   }
+}
+
+static inline __attribute__((always_inline)) void scan_char(Cursor* c) {
+  store(c, '\'');
+  if (scan_char_body(c)) finish(c, TK_CHAR);
 }
 
 // '+', '-', '&', '|' and what may follow them.
@@ -580,15 +661,26 @@ static inline __attribute__((always_inline)) void track_line_char(LineTracker* l
   lt->prev = ch;
 }
 
-// Preprocessor line: '#' and the rest of the line, its newline consumed.
-static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
+// Under -m a directive goes on past a line end that a backslash splices,
+// or that a block comment opened in it spans: the logical line is one token.
+static bool directive_continues(const Cursor* c, const LineTracker* lt) {
+  return c->scan->modern && (lt->state == IN_BLOCK || ends_in_splice(c));
+}
+
+// Preprocessor line: the rest of the line after its '#' (stored), its
+// newline consumed.
+static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c) {
   LineTracker lt = {IN_CODE, 0};
-  store(c, '#');
   int ch;
   for (;;) {
     ch = next_char(c);
-    if (ch == '\n' || ch == IN_END) break;
+    if (ch == IN_END) break;
+    if (ch == '\n') {
+      if (!directive_continues(c, &lt)) break;
+      lt.prev = 0;  // a "*/" or "//" is never split over lines
+    }
     if (guard_holds(c)) {
+      if (c->scan->modern) return finish(c, TK_ERROR);
       give_back(c, ch);  // the rest of the line is scanned as tokens
       break;
     }
@@ -597,11 +689,16 @@ static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
     track_line_char(&lt, ch);
     // Plain characters change no tracking state; what follows them sees
     // no '/', '*' or backslash before it.
-    if (take_run(c, CC_PLAIN_DIRECTIVE, TEXT_GUARD) > 0) lt.prev = 0;
+    if (take_run(c, CC_PLAIN_DIRECTIVE, c->guard) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
   c->scan->comment_continues = lt.state == IN_BLOCK && ch != IN_END;
   finish(c, TK_PREPROCESSOR);
+}
+
+static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
+  store(c, '#');
+  scan_directive_rest(c);
 }
 
 // Reads past blanks and tabs to the first other character, which starts
@@ -622,14 +719,9 @@ static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
   scan_block_comment_body(c, first_visible(c));
 }
 
-// Scans the token at the cursor.
-static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
-  if (c->scan->comment_continues) {
-    c->scan->comment_continues = 0;
-    return scan_comment_rest(c);
-  }
-  int ch = first_visible(c);
-
+// The token that ch, its first character, starts, by the default mode's
+// steps, which -m shares for the characters it reads alike.
+static inline __attribute__((always_inline)) void scan_shared(Cursor* c, int ch) {
   switch (ch == IN_END ? ch : start_kinds.of[ch]) {
     case TK_WORD:
     case '_':
@@ -678,9 +770,373 @@ static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
   }
 }
 
+// Under -m the tokens follow today's C++: pp-numbers, literals with their
+// encoding prefixes, raw strings and user-defined suffixes, the operators
+// "<=>", ".*" and "->*", digraphs, names with '$', bytes above 127 and
+// \u escapes, and a directive only where a line's code begins.
+
+// Name characters under -m: letters, digits, '_', '$' and bytes above 127,
+// the UTF-8 of names that compilers take.
+static inline bool is_name_char(int ch) {
+  return ch >= 0 && ((char_classes.of[ch] & CC_WORD) || ch == '$' || ch >= 0x80);
+}
+
+// Reads the rest of a name, storing it, and returns the first character
+// after it (read, not given back), or NO_ROOM when the text cannot grow.
+enum { NO_ROOM = -2 };
+static int take_name_rest(Cursor* c) {
+  for (;;) {
+    take_run(c, CC_WORD, c->max);
+    int ch = next_char(c);
+    bool escape = ch == '\\' && (peek(c, 0) == 'u' || peek(c, 0) == 'U');
+    if (!is_name_char(ch) && !escape) return ch;
+    if (!room_for_one(c)) return NO_ROOM;
+    store(c, ch);
+  }
+}
+
+static bool text_is(const Cursor* c, const char* word) {
+  size_t n = strlen(word);
+  return static_cast<size_t>(stored(c)) == n && memcmp(c->token->text, word, n) == 0;
+}
+
+static bool is_encoding_prefix(const Cursor* c) {
+  return text_is(c, "u8") || text_is(c, "u") || text_is(c, "U") || text_is(c, "L");
+}
+
+static bool is_raw_prefix(const Cursor* c) {
+  return text_is(c, "R") || text_is(c, "u8R") || text_is(c, "uR") || text_is(c, "UR") ||
+         text_is(c, "LR");
+}
+
+// Whether the name the cursor stands at, after a literal, is a suffix of
+// it: one that starts with '_', or one of the library's (as in
+// operator""h), which compilers join to a literal too. Any other name is a
+// token of its own there.
+static bool suffix_follows(const Cursor* c) {
+  if (peek(c, 0) == '_') return true;
+  static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
+                                        "il", "i", "if", "d", "y"};
+  for (const char* name : library) {
+    int n = static_cast<int>(strlen(name));
+    int k = 0;
+    while (k < n && peek(c, k) == name[k]) k++;
+    if (k == n && !is_name_char(peek(c, n))) return true;
+  }
+  return false;
+}
+
+// A user-defined-literal suffix right after a literal belongs to it; then
+// the literal is finished with kind.
+static void finish_literal(Cursor* c, TokenKind kind) {
+  if (!suffix_follows(c)) return finish(c, kind);
+  int ch = next_char(c);
+  if (!room_for_one(c)) return finish(c, TK_ERROR);
+  store(c, ch);
+  ch = take_name_rest(c);
+  if (ch == NO_ROOM) return finish(c, TK_ERROR);
+  give_back(c, ch);
+  finish(c, kind);
+}
+
+// Raw string body, after R" (and any prefix) stored: the delimiter, '(',
+// and everything through the first ')' delimiter '"'. A delimiter that is
+// not one (too long, or holding a blank, a parenthesis or a backslash) is
+// read as an ordinary string from there, as its characters stand.
+static void scan_raw_string_body(Cursor* c) {
+  char delimiter[16];
+  int n = 0;
+  int ch = next_char(c);
+  while (ch != '(') {
+    bool bad = n == 16 || ch == IN_END || ch == ' ' || ch == ')' || ch == '\\' ||
+               ch == '\t' || ch == '\v' || ch == '\f' || ch == '\n' || ch == 0;
+    if (bad) {
+      give_back(c, ch);
+      if (scan_string_body(c)) finish_literal(c, TK_STRING);
+      return;
+    }
+    delimiter[n++] = static_cast<char>(ch);
+    store(c, ch);
+    ch = next_char(c);
+  }
+  store(c, '(');
+  int open = stored(c);  // the body starts here
+  for (;;) {
+    ch = next_char(c);
+    if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+    store_visible(c, ch);
+    if (ch == '"') {
+      int close = stored(c) - n - 2;  // where ")delimiter" would start
+      if (close >= open && c->token->text[close] == ')' &&
+          memcmp(c->token->text + close + 1, delimiter, static_cast<size_t>(n)) == 0)
+        return finish_literal(c, TK_STRING);
+    } else {
+      take_run(c, CC_PLAIN_STRING, c->guard);
+    }
+  }
+}
+
+// A name, or a literal that a name prefixes: u8"", L'', R"()" and the like.
+static void scan_word_modern(Cursor* c, int ch) {
+  store(c, ch);
+  ch = take_name_rest(c);
+  if (ch == NO_ROOM) return finish(c, TK_ERROR);
+  if (ch == '"' && is_raw_prefix(c)) {
+    store(c, ch);
+    return scan_raw_string_body(c);
+  }
+  if ((ch == '"' || ch == '\'') && is_encoding_prefix(c)) {
+    store(c, ch);
+    if (ch == '"' ? scan_string_body(c) : scan_char_body(c))
+      finish_literal(c, ch == '"' ? TK_STRING : TK_CHAR);
+    return;
+  }
+  give_back(c, ch);
+  finish(c, TK_WORD);
+}
+
+// pp-number: a digit (or '.' and a digit), then digits, name characters,
+// '.', a sign after e, E, p or P, and a digit separator before a digit or
+// a letter.
+static void scan_number_modern(Cursor* c, int ch) {
+  for (;;) {
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
+    store(c, ch);
+    int last = ch;
+    ch = next_char(c);
+    if ((ch == '+' || ch == '-') &&
+        (last == 'e' || last == 'E' || last == 'p' || last == 'P'))
+      continue;
+    if (is_name_char(ch) || ch == '.') continue;
+    if (ch == '\'' && is_name_char(peek(c, 0))) continue;
+    give_back(c, ch);
+    return finish(c, TK_NUMBER);
+  }
+}
+
+// '.', "...", ".*", or a number that starts with '.'; ".." is two dots.
+static void scan_dot_modern(Cursor* c) {
+  int ch = next_char(c);
+  give_back(c, ch);
+  if (char_class(ch) & CC_DIGIT) return scan_number_modern(c, '.');
+  store(c, '.');
+  ch = next_char(c);
+  if (ch == '*') {
+    store(c, ch);
+  } else if (ch == '.' && peek(c, 0) == '.') {
+    store(c, ch);
+    store(c, next_char(c));
+  } else {
+    give_back(c, ch);
+  }
+  finish(c, TK_DOT);
+}
+
+static void scan_string_modern(Cursor* c) {
+  store(c, '"');
+  if (scan_string_body(c)) finish_literal(c, TK_STRING);
+}
+
+static void scan_char_modern(Cursor* c) {
+  store(c, '\'');
+  if (scan_char_body(c)) finish_literal(c, TK_CHAR);
+}
+
+// '<' and '>' and what may follow: "<=>" and the digraphs "<:" and "<%"
+// besides the default mode's. "<::" not followed by ':' or '>' is '<' and
+// "::", as in a<::b>.
+static void scan_less_greater_modern(Cursor* c, int first) {
+  store(c, first);
+  int ch = next_char(c);
+  if (ch == '=') {
+    store(c, ch);
+    if (first == '<') {
+      ch = next_char(c);
+      if (ch == '>')
+        store(c, ch);
+      else
+        give_back(c, ch);
+    }
+  } else if (ch == first) {
+    store(c, ch);
+    ch = next_char(c);
+    if (ch == '=')
+      store(c, ch);
+    else
+      give_back(c, ch);
+  } else if (first == '<' && ch == ':') {
+    int after = peek(c, 1);
+    if (peek(c, 0) == ':' && after != ':' && after != '>')
+      give_back(c, ch);
+    else
+      store(c, ch);
+  } else if (first == '<' && ch == '%') {
+    store(c, ch);
+  } else {
+    give_back(c, ch);
+  }
+  finish(c, TK_OPERATOR);
+}
+
+// ':', "::" and the digraph ":>".
+static void scan_colon_modern(Cursor* c) {
+  store(c, ':');
+  int ch = next_char(c);
+  if (ch == ':') {
+    store(c, ch);
+    return finish(c, TK_SCOPE);
+  }
+  if (ch == '>') {
+    store(c, ch);
+    return finish(c, TK_OPERATOR);
+  }
+  give_back(c, ch);
+  finish(c, TK_COLON);
+}
+
+// '%', "%=", and the digraphs "%>", "%:" and "%:%:"; "%:" where a line's
+// code begins starts a directive.
+static void scan_percent_modern(Cursor* c) {
+  store(c, '%');
+  int ch = next_char(c);
+  if (ch == ':') {
+    store(c, ch);
+    if (!c->scan->line_has_code) return scan_directive_rest(c);
+    if (peek(c, 0) == '%' && peek(c, 1) == ':') {
+      store(c, next_char(c));
+      store(c, next_char(c));
+    }
+  } else if (ch == '=' || ch == '>') {
+    store(c, ch);
+  } else {
+    give_back(c, ch);
+  }
+  finish(c, TK_OPERATOR);
+}
+
+// '#' starts a directive only where a line's code begins; elsewhere '#'
+// and "##" are operators, as in a macro's body.
+static void scan_hash_modern(Cursor* c) {
+  if (!c->scan->line_has_code && peek(c, 0) != '#') return scan_preprocessor(c);
+  store(c, '#');
+  int ch = next_char(c);
+  if (ch == '#')
+    store(c, ch);
+  else
+    give_back(c, ch);
+  finish(c, TK_OPERATOR);
+}
+
+// "->" and "->*" after '-'; the rest as in the default mode.
+static void scan_minus_modern(Cursor* c) {
+  if (peek(c, 0) != '>') return scan_plus_minus_and_or(c, '-');
+  store(c, '-');
+  store(c, next_char(c));
+  int ch = next_char(c);
+  if (ch == '*')
+    store(c, ch);
+  else
+    give_back(c, ch);
+  finish(c, TK_ARROW);
+}
+
+// A backslash: a \u or \U escape starts a name; one that ends a line of
+// code, blanks after it allowed, is a splice, kept with the line end and
+// the next line's indentation so that its neighbours stay joined.
+static void scan_backslash_modern(Cursor* c) {
+  if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
+  const unsigned char* p = c->pos;
+  while (p < c->end && (*p == ' ' || *p == '\t')) p++;
+  bool line_end = p < c->end && (*p == '\n' || (*p == '\r' && p + 1 < c->end && p[1] == '\n'));
+  store(c, '\\');
+  if (!line_end) return finish(c, '\\');
+  int ch = next_char(c);
+  while (ch != '\n') {
+    store(c, ch);
+    ch = next_char(c);
+  }
+  store(c, ch);
+  ch = next_char(c);
+  while ((ch == ' ' || ch == '\t') && room_for_one(c)) {
+    store(c, ch);
+    ch = next_char(c);
+  }
+  give_back(c, ch);
+  finish(c, TK_SPLICE);
+}
+
+
+// Whether a token of this kind leaves a line's code begun: a later '#' on
+// the line is then no directive.
+static void note_line_code(ScanState* sc, const Token* t) {
+  switch (t->kind) {
+    case TK_NEWLINE:
+    case TK_LINE_COMMENT:
+    case TK_PREPROCESSOR:
+      sc->line_has_code = 0;
+      break;
+    case TK_BLOCK_COMMENT:
+      if (t->width != t->length) sc->line_has_code = 0;  // it ends on a later line
+      break;
+    default:
+      sc->line_has_code = 1;
+  }
+}
+
+// The -m scan of the token at the cursor.
+static void scan_at_modern(Cursor* c) {
+  int ch = first_visible(c);
+  if (ch != IN_END && (ch == '$' || ch >= 0x80)) return scan_word_modern(c, ch);
+  switch (ch == IN_END ? ch : start_kinds.of[ch]) {
+    case TK_WORD:
+    case '_':
+      return scan_word_modern(c, ch);
+    case '.':
+      return scan_dot_modern(c);
+    case TK_NUMBER:
+      return scan_number_modern(c, ch);
+    case '"':
+      return scan_string_modern(c);
+    case '\'':
+      return scan_char_modern(c);
+    case '-':
+      return scan_minus_modern(c);
+    case ':':
+      return scan_colon_modern(c);
+    case '<':
+    case '>':
+      return scan_less_greater_modern(c, ch);
+    case '%':
+      return scan_percent_modern(c);
+    case '#':
+      return scan_hash_modern(c);
+    case '\\':
+      return scan_backslash_modern(c);
+    case 0:
+      return finish_single(c, 0, 1, 1);  // written back as the byte it is
+    default:
+      return scan_shared(c, ch);
+  }
+}
+
+// Scans the token at the cursor.
+static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
+  if (c->scan->comment_continues) {
+    c->scan->comment_continues = 0;
+    return scan_comment_rest(c);
+  }
+  scan_shared(c, first_visible(c));
+}
+
 void scan_token(ScanState* sc, Token* token) {
   InStream* input = &sc->input;
-  Cursor c = {input->pos, input->end, token->text, token, sc};
-  scan_at(&c);
+  int guard = token->capacity - 2, max = token->capacity - 1;
+  Cursor c = {input->pos, input->end, token->text, token, sc, guard, max};
+  if (sc->modern) {
+    scan_at_modern(&c);
+    note_line_code(sc, token);
+  } else {
+    scan_at(&c);
+  }
   input->pos = c.pos;
 }

@@ -5,6 +5,15 @@
 // The tokens alive, prev, cur and the look-ahead, are always the last
 // three scanned, so the slots are taken in turn: the one taken three
 // tokens ago holds a token already released.
+void window_reset(FormatState* s) {
+  for (Token& t : s->slots) token_init(&t);
+  s->next_slot = &s->slots[0];
+}
+
+void window_release(FormatState* s) {
+  for (Token& t : s->slots) token_release_text(&t);
+}
+
 Token* new_token(FormatState* s) {
   Token* t = s->next_slot;
   s->next_slot = t == &s->slots[2] ? &s->slots[0] : t + 1;

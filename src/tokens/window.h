@@ -6,9 +6,14 @@
 #include "core/format_state.h"
 #include "core/token.h"
 
+// Readies the three slots for a run, each with its own text buffer.
+void window_reset(FormatState* state);
+
+// Returns the storage that texts grew into under -m; for the run's end.
+void window_release(FormatState* state);
+
 // A slot that holds none of prev, cur and cur's look-ahead, with no links;
-// its other fields are left for the scanner. The first call of a run, for
-// its sentinel, finds next_slot set to the first slot.
+// its other fields are left for the scanner.
 Token* new_token(FormatState* state);
 
 // Scans a new token and links it after cur.
