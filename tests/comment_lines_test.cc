@@ -84,7 +84,7 @@ TEST(CommentLines, RunsWriteWhatOneWritePerCharacterWould) {
       s->line_first_column = static_cast<int16_t>(same() % 60);
     }
     int16_t start = static_cast<int16_t>(1 + rng() % 60);
-    write_comment_lines(&fast.state, text.c_str(), start);
+    write_comment_lines(&fast.state, text.c_str(), static_cast<int>(text.size()), start);
     reference_write_comment_lines(&slow.state, text.c_str(), start);
     SCOPED_TRACE("case " + std::to_string(i) + ": " + text);
     ASSERT_EQ(fast.flushed(), slow.flushed());

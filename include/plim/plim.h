@@ -50,17 +50,22 @@ enum class Status {
 // an input error, and the report has them all.
 struct Report {
   bool input_error = false;  // the run stopped at an input error
+  bool token_too_long = false;  // that error: under Options::modern, a token over 64 MiB
   int read_errno = 0;        // the errno of a failed read, 0 when none failed
   int write_errno = 0;       // the errno of a failed write, 0 when none failed
-  // For an input error under Options::modern: where the unclosed comment or
-  // literal starts, 1-based (columns count bytes, tabs as the input tab
-  // width sets); 0 when not known.
+  // For an input error: where the unclosed comment or literal (or the token
+  // too long) starts, 1-based; columns count characters, a tab to the next
+  // input tab stop, and stop at 32767.
   long line = 0;
   long column = 0;
 };
 
 // The two lines the command writes to standard error after an input error.
 extern const char input_error_message[];
+
+// What the command writes under -m: the two lines and a third naming where
+// the comment or literal starts, or a line for a token too long.
+std::string input_error_text(const Report& report);
 
 // Formats input to output, which is replaced. On input_error, output holds
 // what was formatted up to the error.
@@ -77,9 +82,11 @@ Status format_fd(int input_fd, int output_fd, const Options& options,
 // Whether formatted keeps the program of input, as a check before a file
 // is replaced: every character of input that is not white space is in
 // formatted, in order, and nothing else is (comments of input aside under
-// Options::strip). A NUL byte, and without Options::modern a Ctrl-Z byte
-// (which ends the input there), count as characters that formatting never
-// keeps, so an input that holds one never passes.
+// Options::strip). Under Options::modern the tokens must be the same, each
+// whole, kinds and texts, a block comment's blanks aside. Without it, a
+// NUL byte and a Ctrl-Z byte (which ends the input there) count as
+// characters that formatting never keeps, so an input that holds one never
+// passes.
 bool keeps_program(std::string_view input, std::string_view formatted, const Options& options);
 
 // A line that names the status for a message, such as "input error".

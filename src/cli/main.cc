@@ -32,12 +32,14 @@ static int open_input(const char* name) {
 
 // The messages of a run, in the order the failures matter to a reader:
 // what the formatter found, then whether the input and output held up.
-static int report_run(const char* name, plim::Status status, const plim::Report& r) {
+static int report_run(const char* name, plim::Status status, const plim::Report& r,
+                      bool modern) {
   if (status == plim::Status::out_of_memory) {
     fputs("Out of memory\n", stderr);
     return 1;
   }
-  if (r.input_error) fputs(plim::input_error_message, stderr);
+  if (r.input_error)
+    fputs(modern ? plim::input_error_text(r).c_str() : plim::input_error_message, stderr);
   if (r.read_errno) fprintf(stderr, "Cannot read - %s: %s\n", name, strerror(r.read_errno));
   // A reader that went away ends the run quietly, as for any filter.
   if (r.write_errno && r.write_errno != EPIPE)
@@ -62,5 +64,5 @@ int main(int argc, char** argv) {
   plim::Report report;
   plim::Status status = plim::format_fd(fd, STDOUT_FILENO, options, &report);
   if (!from_stdin) close(fd);
-  return report_run(name, status, report);
+  return report_run(name, status, report, options.modern);
 }

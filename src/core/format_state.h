@@ -47,6 +47,8 @@ struct FormatState {
   int16_t blank_owed;          // -m: a blank goes before the next text on the line
   int16_t after_splice;        // -m: the next token joins the splice before it
   TokenKind written_kind;      // -m: kind of the token written last
+  long error_line;             // where the token of an input error starts
+  int error_column;
   int16_t pending_newlines;    // line breaks owed before the next text
   Token* prev;                 // the token laid out before cur
   Token* next;                 // the look-ahead token, once asked for

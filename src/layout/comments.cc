@@ -38,7 +38,7 @@ void block_comment_rule(FormatState* s) {
   if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
   place_comment(s, start, s->cur->width);
   s->pending_newlines = 0;
-  write_comment_lines(s, s->cur->text, start);
+  write_comment_lines(s, s->cur->text, s->cur->length, start);
   s->written_kind = TK_BLOCK_COMMENT;
   s->after_splice = 0;
   if (keeps_column_1(s, start)) s->extra_level = 0;
@@ -153,10 +153,11 @@ static const char* write_comment_line(FormatState* s, const char* p, const char*
   const char* line_end = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
   if (!line_end) line_end = end;
   while (p < end) {
-    char piece[3] = {p[0], 0, 0};
-    if (piece_length(p) == 2) piece[1] = p[1];
-    p += piece[1] ? 2 : 1;
-    emit_text(s, piece);
+    int n = piece_length(p);
+    char piece[3] = {p[0], n == 2 ? p[1] : '\0', '\0'};
+    p += n;
+    // A piece is measured by its length: under -m it may be a NUL byte.
+    emit_measured_text(s, piece, piece[0] == '\n' ? 0 : n);
     if (piece[0] == '\n') return p;
     int room = LINE_WIDTH - s->out_column;
     int run = static_cast<int>(line_end - p);  // the rest of the line, when all of it fits
@@ -170,10 +171,10 @@ static const char* write_comment_line(FormatState* s, const char* p, const char*
   return p;
 }
 
-void write_comment_lines(FormatState* s, const char* text, int16_t start) {
+void write_comment_lines(FormatState* s, const char* text, int length, int16_t start) {
   int b = s->out_column;
   const char* p = text;
-  const char* end = text + strlen(text);
+  const char* end = text + length;
   bool first = true;
   while (p < end) {
     int r = first ? s->line_first_column : first_visible_column(p);

@@ -21,7 +21,7 @@ void newline_rule(FormatState* s) {
 void splice_rule(FormatState* s) {
   flush_newlines(s);
   s->blank_owed = 0;
-  emit_joined(s, s->cur->text, s->cur->width);
+  emit_joined(s, s->cur);
   s->written_kind = TK_SPLICE;
   s->after_splice = 1;
 }

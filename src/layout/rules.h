@@ -40,7 +40,7 @@ void word_rule(FormatState* state);
 void block_comment_rule(FormatState* state);
 void line_comment_rule(FormatState* state);
 void place_comment(FormatState* state, int16_t start, int width);
-void write_comment_lines(FormatState* state, const char* text, int16_t start);
+void write_comment_lines(FormatState* state, const char* text, int length, int16_t start);
 
 // lines.cc
 void newline_rule(FormatState* state);

@@ -62,39 +62,43 @@ int write_indentation(FormatState* s, const char* text, int width) {
   return indentation;
 }
 
-// Writes the lines of a text after its first line feed, as they stand;
-// returns the column after them.
-static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p) {
+// Writes the lines of a text after its first line feed, up to end, as
+// they stand; returns the column after them. Under -m a text may hold NUL
+// bytes, so its end is not found by its terminator.
+static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p,
+                                                       const char* end) {
   OutStream* out = &s->output;
   for (;;) {
-    const char* line_feed = strchr(p, '\n');
+    const void* line_feed = memchr(p, '\n', static_cast<size_t>(end - p));
     if (!line_feed) {
-      size_t n = strlen(p);
+      size_t n = static_cast<size_t>(end - p);
       out_write(out, p, n);
       return n < INT16_MAX ? static_cast<int>(n) : INT16_MAX;
     }
-    out_write(out, p, static_cast<size_t>(line_feed - p));
+    const char* lf = static_cast<const char*>(line_feed);
+    out_write(out, p, static_cast<size_t>(lf - p));
     out_line_end(s);
     s->extra_level = 0;
-    p = line_feed + 1;
+    p = lf + 1;
   }
 }
 
 // Writes a text's first line and then its later lines as they stand, from
 // column; sets the column after it and applies level_change.
-static void write_lines_from(FormatState* s, const char* text, int width, int column) {
+static void write_lines_from(FormatState* s, const char* text, int width, const char* end,
+                             int column) {
   out_write(&s->output, text, static_cast<size_t>(width));
   column += width;
-  if (text[width] == '\n') {
+  if (text + width < end && text[width] == '\n') {
     out_line_end(s);
     s->extra_level = 0;
-    column = write_later_lines(s, text + width + 1);
+    column = write_later_lines(s, text + width + 1, end);
   }
   s->out_column = cap_int16(column);
   apply_level_change(s);
 }
 
-void emit_measured_text(FormatState* s, const char* text, int width) {
+void emit_text_range(FormatState* s, const char* text, int width, const char* end) {
   int column = s->out_column;
   if (column > 0 && column + width > LINE_WIDTH) {
     out_line_end(s);
@@ -102,11 +106,17 @@ void emit_measured_text(FormatState* s, const char* text, int width) {
     column = 0;
   }
   if (column == 0) column = write_indentation(s, text, width);
-  write_lines_from(s, text, width, column);
+  write_lines_from(s, text, width, end, column);
 }
 
-void emit_joined(FormatState* s, const char* text, int width) {
-  write_lines_from(s, text, width, s->out_column);
+void emit_measured_text(FormatState* s, const char* text, int width) {
+  const char* end = text + width;
+  if (*end == '\n') end += 1 + strlen(end + 1);
+  emit_text_range(s, text, width, end);
+}
+
+void emit_joined(FormatState* s, const Token* t) {
+  write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 
 void flush_owed_newlines(FormatState* s) {
@@ -132,7 +142,7 @@ void emit_token_modern(FormatState* s, const Token* t) {
   if (s->after_splice) {
     s->after_splice = 0;
     s->blank_owed = 0;
-    emit_joined(s, t->text, t->width);
+    emit_joined(s, t);
   } else {
     // A blank that would end the line, or start the next after the wrap,
     // is left out: the token wraps alone.

@@ -27,6 +27,9 @@ inline void out_line_end(FormatState* state) {
 // a line that starts, then applies level_change.
 void emit_measured_text(FormatState* state, const char* text, int width);
 
+// The same for a text that ends at end, which may hold NUL bytes.
+void emit_text_range(FormatState* state, const char* text, int width, const char* end);
+
 // Writes the line ends owed in pending_newlines and clears the count.
 void flush_owed_newlines(FormatState* state);
 
@@ -40,7 +43,7 @@ int write_indentation(FormatState* state, const char* text, int width);
 
 // Writes text right where the output stands, with no wrap and no
 // indentation: under -m, the token that a splice joins to the one before.
-void emit_joined(FormatState* state, const char* text, int width);
+void emit_joined(FormatState* state, const Token* token);
 
 // emit_token under -m: the blank owed goes out first when the token does
 // not wrap; where nothing would part it from the text before and the two
@@ -72,7 +75,7 @@ inline void emit_token_text(FormatState* state, const Token* token) {
     state->out_column = static_cast<int16_t>(column + width);
     return;
   }
-  emit_measured_text(state, token->text, width);
+  emit_text_range(state, token->text, width, token->text + token->length);
 }
 
 // Writes a token: its text, and under -m what must part it from the text
@@ -105,10 +108,11 @@ inline void apply_level_change(FormatState* state) {
 }
 
 // Writes a line feed as emit_text does: a line already past column 80 is
-// first wrapped, and the empty line is not indented. A blank owed under -m
-// would end the line, and is dropped.
+// first wrapped, and the empty line is not indented. Under -m the line
+// just ends (an empty line after each long one would grow by one a run),
+// and a blank owed would end the line, so it is dropped.
 inline void emit_line_end(FormatState* state) {
-  if (state->out_column > LINE_WIDTH) out_line_end(state);
+  if (state->out_column > LINE_WIDTH && !state->opt_modern) out_line_end(state);
   out_line_end(state);
   state->extra_level = 0;
   state->out_column = 0;

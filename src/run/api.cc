@@ -27,8 +27,14 @@ Status status_of(const Report& r) {
 }
 
 Status finish(const FormatState* run, int16_t stop, Report* report) {
+  if (run->scan.out_of_memory) return Status::out_of_memory;
   Report r;
   r.input_error = stop != 0;
+  if (r.input_error) {
+    r.token_too_long = run->scan.too_long != 0;
+    r.line = run->error_line;
+    r.column = run->error_column;
+  }
   if (run->scan.input.failed) r.read_errno = run->scan.input.error_number;
   if (run->output.failed) r.write_errno = run->output.error_number;
   if (report) *report = r;
@@ -64,6 +70,12 @@ Status format_fd(int input_fd, int output_fd, const Options& options, Report* re
   out_open_fd(&run->output, output_fd);
   int16_t stop = run_formatter(run.get());
   return finish(run.get(), stop, report);
+}
+
+std::string input_error_text(const Report& r) {
+  std::string place = "line " + std::to_string(r.line) + ", column " + std::to_string(r.column);
+  if (r.token_too_long) return "Error: a token longer than 64 MiB at " + place + "\n";
+  return std::string(input_error_message) + "       at " + place + "\n";
 }
 
 const char* status_name(Status status) {

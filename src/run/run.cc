@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include <cstring>
+
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/scanner.h"
@@ -51,6 +53,16 @@ static void start_run(FormatState* s) {
   scanner_reset(&s->scan, s->scan.input_tab_width);
 }
 
+// Where the token that stopped the run starts: the scanner has read through
+// its last line, and the line ends in its text are the lines before.
+static void note_error_place(FormatState* s) {
+  const Token* t = s->cur;
+  long line_ends = 0;
+  for (const char* p = t->text; (p = strchr(p, '\n')) != nullptr; p++) line_ends++;
+  s->error_line = s->scan.line - line_ends;
+  s->error_column = t->start_column;
+}
+
 int16_t run_formatter(FormatState* s) {
   start_run(s);
   for (;;) {
@@ -68,7 +80,10 @@ int16_t run_formatter(FormatState* s) {
     s->cur = next_token(s);
     if (s->cur->kind == TK_EOF) break;
     format_token(s);
-    if (s->stop) break;
+    if (s->stop) {
+      note_error_place(s);
+      break;
+    }
   }
   if (s->out_column > 0) emit_line_end(s);
   out_flush(&s->output);

@@ -1,5 +1,7 @@
-// The check that formatting lost nothing: the non-blank characters of the
-// input, read by the formatter's own tokenizer, against those of the output.
+// The check that formatting lost nothing, by the formatter's own
+// tokenizer: the non-blank characters of the input against those of the
+// output, and under -m the tokens themselves.
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,33 +24,78 @@ void append_visible(std::string* to, const char* p, size_t n) {
 
 bool is_comment(TokenKind k) { return k == TK_BLOCK_COMMENT || k == TK_LINE_COMMENT; }
 
+// A scanner over a text in a run record of its own.
+struct Reader {
+  std::unique_ptr<FormatState> run;
+  Token* token = nullptr;
+
+  bool open(std::string_view text, const plim::Options& options) {
+    run.reset(new (std::nothrow) FormatState);
+    if (!run || !set_options(run.get(), options)) return false;
+    in_open_memory(&run->scan.input, text.data(), text.size());
+    run->scan.input.ctrl_z_ends = !options.modern;
+    scanner_reset(&run->scan, run->scan.input_tab_width);
+    window_reset(run.get());
+    token = &run->slots[0];
+    return true;
+  }
+  // The next token that formatting must keep: line ends aside, and
+  // comments too under strip.
+  Token* next(bool strip) {
+    do scan_token(&run->scan, token);
+    while (token->kind == TK_NEWLINE || (strip && is_comment(token->kind)));
+    return token;
+  }
+  ~Reader() {
+    if (run) window_release(run.get());
+  }
+};
+
+// Block comments are re-indented and may be broken at column 80, and a
+// splice before a comment takes the comment's indentation: their characters
+// count, not their blanks.
+bool same_token(const Token* a, const Token* b) {
+  if (a->kind != b->kind) return false;
+  if (a->kind == TK_BLOCK_COMMENT || a->kind == TK_SPLICE) {
+    std::string x, y;
+    append_visible(&x, a->text, static_cast<size_t>(a->length));
+    append_visible(&y, b->text, static_cast<size_t>(b->length));
+    return x == y;
+  }
+  return a->length == b->length && memcmp(a->text, b->text, static_cast<size_t>(a->length)) == 0;
+}
+
+bool same_tokens(std::string_view input, std::string_view formatted, const plim::Options& o) {
+  Reader in, out;
+  if (!in.open(input, o) || !out.open(formatted, o)) return false;
+  for (;;) {
+    Token* a = in.next(o.strip);
+    Token* b = out.next(o.strip);
+    if (a->kind == TK_ERROR || b->kind == TK_ERROR || !same_token(a, b)) return false;
+    if (a->kind == TK_EOF) return true;
+  }
+}
+
+bool same_characters(std::string_view input, std::string_view formatted, const plim::Options& o) {
+  Reader in;
+  if (!in.open(input, o)) return false;
+  std::string expected;
+  for (Token* t = in.next(o.strip); t->kind != TK_EOF; t = in.next(o.strip)) {
+    if (t->kind == TK_ERROR) return false;
+    append_visible(&expected, t->text, static_cast<size_t>(t->length));
+  }
+  std::string actual;
+  append_visible(&actual, formatted.data(), formatted.size());
+  return actual == expected;
+}
+
 }  // namespace
 
 bool plim::keeps_program(std::string_view input, std::string_view formatted,
                          const Options& options) {
   // Bytes the formatter never writes back: the check would pass over them.
-  if (input.find('\0') != std::string_view::npos) return false;
+  if (!options.modern && input.find('\0') != std::string_view::npos) return false;
   if (!options.modern && input.find('\x1a') != std::string_view::npos) return false;
-  std::unique_ptr<FormatState> run(new (std::nothrow) FormatState);
-  if (!run || !set_options(run.get(), options)) return false;
-  in_open_memory(&run->scan.input, input.data(), input.size());
-  run->scan.input.ctrl_z_ends = !options.modern;
-  scanner_reset(&run->scan, run->scan.input_tab_width);
-  window_reset(run.get());
-  std::string expected;
-  for (;;) {
-    Token* t = &run->slots[0];
-    scan_token(&run->scan, t);
-    if (t->kind == TK_EOF) break;
-    if (t->kind == TK_ERROR) {
-      window_release(run.get());
-      return false;
-    }
-    if (options.strip && is_comment(t->kind)) continue;
-    append_visible(&expected, t->text, static_cast<size_t>(t->length));
-  }
-  window_release(run.get());
-  std::string actual;
-  append_visible(&actual, formatted.data(), formatted.size());
-  return actual == expected;
+  return options.modern ? same_tokens(input, formatted, options)
+                        : same_characters(input, formatted, options);
 }

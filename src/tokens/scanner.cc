@@ -131,11 +131,13 @@ static __attribute__((noinline)) bool grow_text(Cursor* c) {
   if (!c->scan->modern) return false;
   Token* t = c->token;
   int n = stored(c);
-  if (t->capacity > TOKEN_TEXT_LIMIT) {
+  // Room for the limit's characters, a closing one and the terminator.
+  const int32_t most = TOKEN_TEXT_LIMIT + 2;
+  if (t->capacity >= most) {
     c->scan->too_long = 1;
     return false;
   }
-  int32_t capacity = t->capacity * 2;
+  int32_t capacity = t->capacity < most / 2 ? t->capacity * 2 : most;
   char* text = static_cast<char*>(t->text == t->own_text ? malloc(static_cast<size_t>(capacity))
                                                          : realloc(t->text, static_cast<size_t>(capacity)));
   if (!text) {
@@ -159,10 +161,12 @@ static inline bool room_for_one(Cursor* c) { return stored(c) < c->max || grow_t
 
 static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
-// Inside comments, literals and preprocessor lines a NUL byte is not kept:
-// the text is terminated, and a NUL in it would hide the rest of the token.
+// Inside comments, literals and preprocessor lines a NUL byte is not kept
+// in the default mode: the text is terminated, and a NUL in it would hide
+// the rest of the token. Under -m it is kept, a byte of the program like
+// any other, and the token's length marks its end.
 static inline void store_visible(Cursor* c, int ch) {
-  if (ch != 0) store(c, ch);
+  if (ch != 0 || c->scan->modern) store(c, ch);
 }
 
 // Whether the text stored so far ends with a backslash, blanks and tabs
@@ -202,6 +206,14 @@ static inline void finish(Cursor* c, TokenKind kind) {
     const void* line_feed = memchr(t->text, '\n', static_cast<size_t>(n));
     if (line_feed) t->width = static_cast<int32_t>(static_cast<const char*>(line_feed) - t->text);
   }
+}
+
+// Under -m, a line comment or directive that the input's end closes. A
+// splice that the end followed joined no line: the line end it took is not
+// the token's, just as the line end written after the token is not.
+static void finish_at_end(Cursor* c, TokenKind kind) {
+  if (stored(c) > 0 && c->to[-1] == '\n') c->to--;
+  finish(c, kind);
 }
 
 // A token that is its character alone, of the given length and width.
@@ -474,6 +486,7 @@ static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
     store(c, ch);
     for (;;) {
       ch = next_char(c);
+      if (ch == IN_END && c->scan->modern) return finish_at_end(c, TK_LINE_COMMENT);
       if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
       if (ch == '\n') {
         // Under -m a backslash at the line's end continues the comment.
@@ -674,7 +687,12 @@ static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c)
   int ch;
   for (;;) {
     ch = next_char(c);
-    if (ch == IN_END) break;
+    if (ch == IN_END) {
+      // Under -m a comment left open in a directive is as unclosed as any.
+      if (c->scan->modern && lt.state == IN_BLOCK) return finish(c, TK_ERROR);
+      if (c->scan->modern) return finish_at_end(c, TK_PREPROCESSOR);
+      break;
+    }
     if (ch == '\n') {
       if (!directive_continues(c, &lt)) break;
       lt.prev = 0;  // a "*/" or "//" is never split over lines
@@ -684,7 +702,7 @@ static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c)
       give_back(c, ch);  // the rest of the line is scanned as tokens
       break;
     }
-    if (ch == 0) continue;
+    if (ch == 0 && !c->scan->modern) continue;
     store(c, ch);
     track_line_char(&lt, ch);
     // Plain characters change no tracking state; what follows them sees

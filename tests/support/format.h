@@ -8,7 +8,7 @@
 
 struct Formatted {
   std::string out;  // standard output
-  std::string err;  // the input-error message, if any
+  std::string err;  // the input-error message the command writes, if any
   int status;       // the command's status: 0 formatted, 1 not
 };
 
