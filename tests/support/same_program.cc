@@ -649,11 +649,26 @@ std::vector<std::string> spliced_directives(const std::string& text) {
 }
 
 std::string program_difference(const std::string& input, const std::string& output) {
-  std::vector<Token> in, out;
+  return program_differences(input, {output}).front();
+}
+
+std::vector<std::string> program_differences(const std::string& input,
+                                             const std::vector<std::string>& outputs) {
+  std::vector<Token> in;
   std::string error;
-  if (!lex(input, &in, &error)) return "cannot lex the input: " + error;
-  if (!lex(output, &out, &error)) return "cannot lex the output: " + error;
-  std::string difference = token_difference(in, out);
-  if (!difference.empty()) return difference;
-  return directive_difference(DirectiveScan(input).run(), DirectiveScan(output).run());
+  if (!lex(input, &in, &error))
+    return std::vector<std::string>(outputs.size(), "cannot lex the input: " + error);
+  std::vector<Directive> directives = DirectiveScan(input).run();
+  std::vector<std::string> differences;
+  for (const std::string& output : outputs) {
+    std::vector<Token> out;
+    if (!lex(output, &out, &error)) {
+      differences.push_back("cannot lex the output: " + error);
+      continue;
+    }
+    std::string difference = token_difference(in, out);
+    if (difference.empty()) difference = directive_difference(directives, DirectiveScan(output).run());
+    differences.push_back(difference);
+  }
+  return differences;
 }

@@ -36,4 +36,9 @@ std::vector<std::string> spliced_directives(const std::string& text);
 // clang_lexer_available() first.
 std::string program_difference(const std::string& input, const std::string& output);
 
+// program_difference for each of several outputs of one input, which is
+// lexed once.
+std::vector<std::string> program_differences(const std::string& input,
+                                             const std::vector<std::string>& outputs);
+
 #endif

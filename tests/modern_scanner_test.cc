@@ -1,0 +1,144 @@
+// The tokens of -m: each token of today's C++ whole, as a compiler reads
+// it, and the line it starts on when it is an unclosed one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/format_state.h"
+#include "run/run.h"
+#include "tokens/scanner.h"
+#include "tokens/window.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Tok {
+  int kind;
+  std::string text;
+  bool operator==(const Tok& o) const { return kind == o.kind && text == o.text; }
+};
+
+void PrintTo(const Tok& t, std::ostream* os) {
+  *os << t.kind << " \"";
+  for (unsigned char c : t.text) {
+    if (c == '\n')
+      *os << "\\n";
+    else if (c < ' ' || c >= 127)
+      *os << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+    else
+      *os << c;
+  }
+  *os << "\"";
+}
+
+// The -m tokens of input through TK_EOF (not listed) or TK_ERROR (listed
+// last), line ends left out.
+std::vector<Tok> scan_modern(const std::string& input) {
+  auto run = std::make_unique<FormatState>();
+  plim::Options o;
+  o.modern = true;
+  set_options(run.get(), o);
+  in_open_memory(&run->scan.input, input.data(), input.size());
+  run->scan.input.ctrl_z_ends = 0;
+  scanner_reset(&run->scan, 8);
+  window_reset(run.get());
+  Token* t = &run->slots[0];
+  std::vector<Tok> tokens;
+  for (size_t i = 0; i <= input.size() + 1; i++) {
+    scan_token(&run->scan, t);
+    if (t->kind == TK_EOF) break;
+    if (t->kind != TK_NEWLINE) tokens.push_back({t->kind, std::string(t->text, static_cast<size_t>(t->length))});
+    if (t->kind == TK_ERROR) break;
+  }
+  window_release(run.get());
+  return tokens;
+}
+
+constexpr int W = TK_WORD, N = TK_NUMBER, S = TK_STRING, C = TK_CHAR, O = TK_OPERATOR,
+              D = TK_DOT, AR = TK_ARROW, SC = TK_SCOPE, CO = TK_COLON, BC = TK_BLOCK_COMMENT,
+              LC = TK_LINE_COMMENT, PP = TK_PREPROCESSOR, SP = TK_SPLICE, ER = TK_ERROR;
+
+TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<Tok> expected;
+  } cases[] = {
+      {"three-way comparison", "a <=> b <= c", {{W, "a"}, {O, "<=>"}, {W, "b"}, {O, "<="}, {W, "c"}}},
+      {"member pointers", "s.*pm p->*pm p->x", {{W, "s"}, {D, ".*"}, {W, "pm"}, {W, "p"}, {AR, "->*"},
+                                                 {W, "pm"}, {W, "p"}, {AR, "->"}, {W, "x"}}},
+      {"ellipsis, and two dots", "f(...) a..b", {{W, "f"}, {'(', "("}, {D, "..."}, {')', ")"},
+                                                 {W, "a"}, {D, "."}, {D, "."}, {W, "b"}}},
+      {"encoding prefixes", "u8\"x\" L\"y\" u'z' U\"w\" u8'c'",
+       {{S, "u8\"x\""}, {S, "L\"y\""}, {C, "u'z'"}, {S, "U\"w\""}, {C, "u8'c'"}}},
+      {"a name that is no prefix", "x\"s\"", {{W, "x"}, {S, "\"s\""}}},
+      {"raw strings", "R\"(a \"q\" */)\" u8R\"d(x)\"y)d\" LR\"()\"",
+       {{S, "R\"(a \"q\" */)\""}, {S, "u8R\"d(x)\"y)d\""}, {S, "LR\"()\""}}},
+      {"a raw string over lines keeps them", "R\"x(\n  a\\\n)x\" b", {{S, "R\"x(\n  a\\\n)x\""}, {W, "b"}}},
+      {"a delimiter that is none reads as a string", "R\"a b(x)\"", {{S, "R\"a b(x)\""}}},
+      {"suffixes of literals", "\"abc\"sv 'x'_c R\"(x)\"_s \"t\"s \"u\"xy",
+       {{S, "\"abc\"sv"}, {C, "'x'_c"}, {S, "R\"(x)\"_s"}, {S, "\"t\"s"}, {S, "\"u\""}, {W, "xy"}}},
+      {"the library's suffixes", "operator\"\"h operator\"\"min", {{W, "operator"}, {S, "\"\"h"},
+                                                                 {W, "operator"}, {S, "\"\"min"}}},
+      {"pp-numbers", "10_km 1.5_m 1'000'000 0x8000'0000 0x1p-3 1e+5 1.e-2 .5f",
+       {{N, "10_km"}, {N, "1.5_m"}, {N, "1'000'000"}, {N, "0x8000'0000"}, {N, "0x1p-3"},
+        {N, "1e+5"}, {N, "1.e-2"}, {N, ".5f"}}},
+      {"a quote after a number that is no separator", "1 'a'", {{N, "1"}, {C, "'a'"}}},
+      {"a sign only after e, E, p or P", "0x1f+2 1_e+2", {{N, "0x1f"}, {O, "+"}, {N, "2"},
+                                                         {N, "1_e+2"}}},
+      {"digraphs", "<% a<:1:> %> %:%: <::b", {{O, "<%"}, {W, "a"}, {O, "<:"}, {N, "1"},
+                                                {O, ":>"}, {O, "%>"}, {O, "%:%:"}, {O, "<"},
+                                                {SC, "::"}, {W, "b"}}},
+      {"%: where a line's code begins is a directive", "%:include <x>\ny",
+       {{PP, "%:include <x>"}, {W, "y"}}},
+      {"<:: before neither : nor > is < and ::", "x<::y> a<::>", {{W, "x"}, {O, "<"}, {SC, "::"},
+                                                                   {W, "y"}, {O, ">"}, {W, "a"},
+                                                                   {O, "<:"}, {O, ":>"}}},
+      {"names with $, UTF-8 and \\u", "a$b caf\xc3\xa9 \\u00e9x", {{W, "a$b"}, {W, "caf\xc3\xa9"},
+                                                              {W, "\\u00e9x"}}},
+      {"a continued line comment", "// note \\\nstill\nx", {{LC, "// note \\\nstill"}, {W, "x"}}},
+      {"a continued directive", "#define F(a) a ## \\\n  b\nx", {{PP, "#define F(a) a ## \\\n  b"},
+                                                                  {W, "x"}}},
+      {"blanks after the backslash still continue", "#define X 1 \\  \n + 2\ny",
+       {{PP, "#define X 1 \\  \n + 2"}, {W, "y"}}},
+      {"a comment that spans lines stays in its directive", "#define X 1 /* a\n b */ + 2\ny",
+       {{PP, "#define X 1 /* a\n b */ + 2"}, {W, "y"}}},
+      {"'#' after code is no directive", "a # b ## c\n# d", {{W, "a"}, {O, "#"}, {W, "b"}, {O, "##"},
+                                                            {W, "c"}, {PP, "# d"}}},
+      {"'#' after a comment that began the line is one", "/* c */ # d\n",
+       {{BC, "/* c */"}, {PP, "# d"}}},
+      {"## at a line's start is an operator", "## x", {{O, "##"}, {W, "x"}}},
+      {"a splice in code keeps the next line's indentation", "ab\\\n  cd", {{W, "ab"}, {SP, "\\\n  "},
+                                                                            {W, "cd"}}},
+      {"a backslash that ends no line", "a \\ b", {{W, "a"}, {'\\', "\\"}, {W, "b"}}},
+      {"Ctrl-Z is a byte", "a\x1a b", {{W, "a"}, {0x1a, "\x1a"}, {W, "b"}}},
+      {"NUL outside literals is a token; inside, a byte of them", "a\0\"x\0y\""s,
+       {{W, "a"}, {0, "\0"s}, {S, "\"x\0y\""s}}},
+      {"a comment left open in a directive is an input error", "#if 1 /* open\n", {{ER, ""}}},
+      {"a last line comment with no line end", "x // end", {{W, "x"}, {LC, "// end"}}},
+      {"a splice the end of input follows", "#define X \\", {{PP, "#define X \\"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Tok> got = scan_modern(c.input);
+    if (!got.empty() && got.back().kind == ER) got.back().text.clear();
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+// No token is too long under -m: texts grow past the default mode's 799
+// characters, and a word, comment, literal and directive of 5,000 come
+// back whole.
+TEST(ModernTokens, TextsOfAnyLength) {
+  const std::string run(5000, 'w');
+  EXPECT_EQ(scan_modern(run), (std::vector<Tok>{{W, run}}));
+  EXPECT_EQ(scan_modern("/*" + run + "*/"), (std::vector<Tok>{{BC, "/*" + run + "*/"}}));
+  EXPECT_EQ(scan_modern("\"" + run + "\""), (std::vector<Tok>{{S, "\"" + run + "\""}}));
+  EXPECT_EQ(scan_modern("#" + run + "\nx"), (std::vector<Tok>{{PP, "#" + run}, {W, "x"}}));
+  EXPECT_EQ(scan_modern("R\"(" + run + ")\""), (std::vector<Tok>{{S, "R\"(" + run + ")\""}}));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The -m layout: the default mode's look, with every token of today's C++
+// kept whole and apart, directives continued, line ends and odd bytes kept.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plim/plim.h"
+#include "support/cases.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Each input in the default -m layout, with -b and with -x.
+TEST(ModernLayout, TodaysTokensComeOutWhole) {
+  const struct {
+    const char* input;
+    const char* plain;
+    const char* reformat;
+    const char* strip;
+  } cases[] = {
+      {"a <=> b;", "a <=> b;\n", "a <=> b;\n", "a<=>b;\n"},
+      {"s.*pm = p->*pm;", "s .* pm = p ->* pm;\n", "s .* pm = p ->* pm;\n", "s.* pm=p->* pm;\n"},
+      {"auto s = u8\"x\" L\"y\" u'z' U\"w\";", "auto s = u8\"x\" L\"y\" u'z' U\"w\";\n",
+       "auto s = u8\"x\" L\"y\" u'z' U\"w\";\n", "auto s=u8\"x\" L\"y\" u'z' U\"w\";\n"},
+      {"auto r = R\"(a \"q\" */)\";", "auto r = R\"(a \"q\" */)\";\n", "auto r = R\"(a \"q\" */)\";\n",
+       "auto r=R\"(a \"q\" */)\";\n"},
+      {"x = \"abc\"sv + 'x'_c + 10_km + 1.5_m;", "x = \"abc\"sv + 'x'_c + 10_km + 1.5_m;\n",
+       "x = \"abc\"sv + 'x'_c + 10_km + 1.5_m;\n", "x=\"abc\"sv +'x'_c +10_km +1.5_m;\n"},
+      {"n = 1'000'000 + 0x8000'0000 + 0x1p-3;", "n = 1'000'000 + 0x8000'0000 + 0x1p-3;\n",
+       "n = 1'000'000 + 0x8000'0000 + 0x1p-3;\n", "n=1'000'000 +0x8000'0000 +0x1p-3;\n"},
+      {"#define CAT(a, b) a ## \\\n    b\nint x;", "#define CAT(a, b) a ## \\\n    b\nint x;\n",
+       "#define CAT(a, b) a ## \\\n    b\nint x;\n", "#define CAT(a, b) a ## \\\n    b\nint x;\n"},
+      {"int a; // note \\\nstill a comment\nint b;",
+       "int a;                             // note \\\nstill a comment\nint b;\n",
+       "int a;                             // note \\\nstill a comment\nint b;\n", "int a; int b;\n"},
+      // Where the rules leave no blank, two tokens that would read as one
+      // are still parted.
+      {"x = a - -b;", "x = a - -b;\n", "x = a - -b;\n", "x=a- -b;\n"},
+      {"a = b / /* c */ 2;", "a = b/                             /* c */ 2;\n",
+       "a = b/                             /* c */\n    2;\n", "a=b/ 2;\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(formatted(c.input, {"-m"}), c.plain);
+    EXPECT_EQ(formatted(c.input, {"-m", "-b"}), c.reformat);
+    EXPECT_EQ(formatted(c.input, {"-m", "-x"}), c.strip);
+  }
+}
+
+TEST(ModernLayout, LineEndsAndOddBytes) {
+  expect_cases({
+      {"CR LF stays CR LF when the first line end is one", "int a;\r\nint  b;\r\n", {"-m"},
+       "int a;\r\nint b;\r\n"},
+      {"and so does every line end written", "{ x; }\r\n", {"-m", "-b"}, "{\r\n    x;\r\n}\r\n\r\n"},
+      {"a file of LF gets LF", "a;\nb;\r\n", {"-m"}, "a;\nb;\n"},
+      {"Ctrl-Z is a character, and what follows it is kept", "a;\x1a b;\n", {"-m"}, "a; \x1a b;\n"},
+      {"a comment longer than 799 characters", "/*" + std::string(1200, 'c') + "*/\nx;\n",
+       {"-m", "-x"}, "x;\n"},
+      {"a line comment on the last line needs no line end", "x; // end", {"-m"},
+       "x;                                 // end\n"},
+  });
+}
+
+TEST(ModernLayout, AnInputErrorNamesWhereItsTokenStarts) {
+  Formatted r = format_text("{\nx = 1; /* open\n more\n", {"-m"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "{\n    x = 1;\n");
+  EXPECT_EQ(r.err, std::string(plim::input_error_message) + "       at line 2, column 8\n");
+  r = format_text("a;\n\t\"never closed\n", {"-m", "-t4"});
+  EXPECT_EQ(r.err, std::string(plim::input_error_message) + "       at line 2, column 5\n");
+  // Without -m the message stays the two lines it was.
+  EXPECT_EQ(format_text("x = 1; /* open", {}).err, plim::input_error_message);
+}
+
+TEST(ModernLayout, ATokenOver64MiBIsRefused) {
+  std::string input = "a;\n\"" + std::string((64u << 20) + 1, 's') + "\"\n";
+  plim::Report report;
+  std::string out;
+  plim::Options o = plim::options_from_arguments({"-m"});
+  EXPECT_EQ(plim::format(input, out, o, &report), plim::Status::input_error);
+  EXPECT_TRUE(report.token_too_long);
+  EXPECT_EQ(plim::input_error_text(report), "Error: a token longer than 64 MiB at line 2, column 1\n");
+  EXPECT_EQ(out, "a;\n");
+}
+
+// The formatted text of every case keeps the input's tokens, by plim's own
+// -m tokenizer, in every mode.
+TEST(ModernLayout, KeepsTheTokens) {
+  const char* inputs[] = {
+      "template <class T> auto f(T&& t) -> decltype(t.*pm) { return t <=> T{}; }",
+      "auto v = {1'0, 0x1p-3, 1e+5_x, .5f}; s = u8R\"d(\n  raw )\" */ \n)d\"_s;",
+      "#define M(a, b) \\\n  a ## b /* c\n d */ + 1\nint x = M(1, 2);",
+      "a<::b>::c x; y = p->*q + s.*r; z = a<:1:> + b;\n%:define W 1\n",
+      "x = a + + b - - c & & d | | e < < f > > g . . h : : i",
+      "u8'x' 'a'_u \"s\"sv \"t\"x 1'2'3 0x1'f L\"\\\"\" R\"(\")\"",
+  };
+  for (const char* input : inputs)
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"-m"}, {"-m", "-b"}, {"-m", "-x"}, {"-m", "-b", "-x"},
+                                               {"-m", "-b", "-l", "-i2", "-t4"}}) {
+      SCOPED_TRACE(std::string(input) + " with " + options.back());
+      Formatted r = format_text(input, options);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(plim::keeps_program(input, r.out, plim::options_from_arguments(options))) << r.out;
+    }
+}
+
+}  // namespace
