@@ -11,4 +11,17 @@
 // between two tokens never changes the program.
 bool texts_join(TokenKind last_kind, int before_last, int last, const char* next);
 
+// Whether a text that starts with c can join the text before it at all:
+// most tokens written with no blank before them, such as ( ) ; , [ ] { },
+// never do, and need no closer look.
+inline bool may_join(int c) {
+  switch (c) {
+    case '(': case ')': case ';': case ',': case '[': case ']': case '{': case '}':
+    case ' ': case '\t': case '\n': case '?': case '~':
+      return false;
+    default:
+      return true;
+  }
+}
+
 #endif

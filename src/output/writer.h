@@ -7,6 +7,7 @@
 
 #include "core/format_state.h"
 #include "core/limits.h"
+#include "output/separate.h"
 #include "platform/outstream.h"
 
 // Characters of text before its first line feed or terminator.
@@ -45,45 +46,10 @@ int write_indentation(FormatState* state, const char* text, int width);
 // indentation: under -m, the token that a splice joins to the one before.
 void emit_joined(FormatState* state, const Token* token);
 
-// emit_token under -m: the blank owed goes out first when the token does
-// not wrap; where nothing would part it from the text before and the two
-// would read as one token, a blank does.
-void emit_token_modern(FormatState* state, const Token* token);
 
 // Under -m, writes the blank owed before a comment, which is placed from
 // the column after it, as the default mode places it.
 void settle_blank(FormatState* state);
-
-// Writes a token's text as emit_text does, from the length and width the
-// tokenizer recorded. A text of one line that continues a line with room
-// for it, or that starts a line, is copied in one move.
-inline void emit_token_text(FormatState* state, const Token* token) {
-  OutStream* out = &state->output;
-  int column = state->out_column;
-  int width = token->width;
-  bool one_line = width == token->length && state->level_change == 0 &&
-                  out->end - out->pos >= width + 80;  // indentation too
-  if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
-    if (column == 0) column = write_indentation(state, token->text, width);
-    // Short texts move as one 16-byte block: both buffers have the room.
-    unsigned char* to = out->pos;
-    if (width <= 16)
-      memcpy(to, token->text, 16);
-    else
-      memcpy(to, token->text, static_cast<size_t>(width));
-    out->pos = to + width;
-    state->out_column = static_cast<int16_t>(column + width);
-    return;
-  }
-  emit_text_range(state, token->text, width, token->text + token->length);
-}
-
-// Writes a token: its text, and under -m what must part it from the text
-// before.
-inline void emit_token(FormatState* state, const Token* token) {
-  if (state->opt_modern) return emit_token_modern(state, token);
-  emit_token_text(state, token);
-}
 
 // Writes a character other than a line feed as emit_text does.
 inline void emit_char(FormatState* state, char c) {
@@ -99,6 +65,44 @@ inline void emit_char(FormatState* state, char c) {
   const char text[2] = {c, 0};
   emit_measured_text(state, text, 1);
 }
+
+// Writes a token's text as emit_text does, from the length and width the
+// tokenizer recorded. A text of one line that continues a line with room
+// for it, or that starts a line, is copied in one move.
+inline void emit_token_text(FormatState* state, const Token* token) {
+  OutStream* out = &state->output;
+  int column = state->out_column;
+  int width = token->width;
+  // Room for the indentation and the text; under -m a line may be longer.
+  bool one_line = width == token->length && state->level_change == 0 &&
+                  out->end - out->pos >= TOKEN_TEXT_SIZE + 64 && width < TOKEN_TEXT_SIZE;
+  if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
+    if (column == 0) column = write_indentation(state, token->text, width);
+    // Short texts move as one 16-byte block: both buffers have the room.
+    unsigned char* to = out->pos;
+    if (width <= 16)
+      memcpy(to, token->text, 16);
+    else
+      memcpy(to, token->text, static_cast<size_t>(width));
+    out->pos = to + width;
+    state->out_column = static_cast<int16_t>(column + width);
+    return;
+  }
+  emit_text_range(state, token->text, width, token->text + token->length);
+}
+
+// emit_token under -m: the blank owed goes out first when the token does
+// not wrap; where nothing would part it from the text before and the two
+// would read as one token, a blank does.
+void emit_token_modern(FormatState* state, const Token* token);
+
+// Writes a token: its text, and under -m what must part it from the text
+// before.
+inline void emit_token(FormatState* state, const Token* token) {
+  if (__builtin_expect(state->opt_modern, 0)) return emit_token_modern(state, token);
+  emit_token_text(state, token);
+}
+
 
 // Adds level_change to level after a write. Only a real change is clamped:
 // a level lowered by 100 for one write must come back exactly.
@@ -124,7 +128,7 @@ inline void emit_line_end(FormatState* state) {
 // The blank a rule writes before its token. Under -m it is owed until the
 // token comes, so that two rules' blanks make one and none ends a line.
 inline void emit_blank(FormatState* state) {
-  if (state->opt_modern)
+  if (__builtin_expect(state->opt_modern, 0))
     state->blank_owed = 1;
   else
     emit_char(state, ' ');

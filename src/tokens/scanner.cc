@@ -37,6 +37,7 @@ enum : uint16_t {
   CC_PLAIN_STRING = 64,    // in a string literal: not '"' or a backslash
   CC_PLAIN_DIRECTIVE = 128,  // in a preprocessor line: nothing its tracking reads
   CC_READ_SLOW = 256,      // the reader has a step for it: tab, line end, CR, Ctrl-Z
+  CC_ENDS_NAME = 512,      // -m: ends a name with no read, as nothing of a name or literal
   CC_WORD = CC_LETTER | CC_DIGIT | CC_UNDERSCORE,
 };
 
@@ -72,6 +73,11 @@ static constexpr CharClassTable make_char_classes() {
   t.of['_'] |= CC_UNDERSCORE;
   t.of[' '] |= CC_BLANK;
   t.of['\t'] |= CC_BLANK;
+  // Under -m '$' and bytes above 127 are a name's too; a quote after a name
+  // may make it a literal's prefix, a backslash a \u escape.
+  for (int c = 0; c < 128; c++)
+    if (!(t.of[c] & (CC_WORD | CC_READ_SLOW)) && c != '$' && c != '"' && c != '\'' && c != '\\')
+      t.of[c] |= CC_ENDS_NAME;
   return t;
 }
 
@@ -94,6 +100,16 @@ static constexpr StartKindTable make_start_kinds() {
 
 static constexpr StartKindTable start_kinds = make_start_kinds();
 
+// The same under -m, where '$' and bytes above 127 start names.
+static constexpr StartKindTable make_modern_start_kinds() {
+  StartKindTable t = make_start_kinds();
+  t.of['$'] = TK_WORD;
+  for (int c = 128; c < 256; c++) t.of[c] = TK_WORD;
+  return t;
+}
+
+static constexpr StartKindTable modern_start_kinds = make_modern_start_kinds();
+
 // Class bits of ch; IN_END has none.
 static inline int char_class(int ch) {
   return ch >= 0 ? char_classes.of[ch] : 0;
@@ -110,25 +126,36 @@ enum { TEXT_GUARD = TOKEN_TEXT_SIZE - 2, TEXT_MAX = TOKEN_TEXT_SIZE - 1 };
 // local record while a token is scanned: a character stored through a char
 // pointer could alias any field in memory, so positions held there would be
 // reloaded after every store.
-struct Cursor {
+struct CursorBase {
   const unsigned char* pos;  // the input's next byte
   const unsigned char* end;  // end of the bytes in hand
   char* to;                  // next free byte of the text
+  char* text;                // the token's text, held here to save a load
   Token* token;
   ScanState* scan;
-  int guard;                 // characters a comment, literal or directive may hold
-  int max;                   // characters a word, number or dot run may hold
 };
 
-static inline int stored(const Cursor* c) {
-  return static_cast<int>(c->to - c->token->text);
-}
+// The default mode's cursor: its limits are constants, and the steps of -m
+// are not compiled into its scan at all.
+struct DefaultCursor : CursorBase {
+  static constexpr bool modern = false;
+  static constexpr int guard = TEXT_GUARD;  // characters a comment, literal or directive may hold
+  static constexpr int max = TEXT_MAX;      // characters a word, number or dot run may hold
+};
+
+// Under -m a text grows, and its limits with it.
+struct ModernCursor : CursorBase {
+  static constexpr bool modern = true;
+  int guard;
+  int max;
+};
+
+static inline int stored(const CursorBase* c) { return static_cast<int>(c->to - c->text); }
 
 // Under -m, moves the text to storage twice as large, up to the limit of
 // TOKEN_TEXT_LIMIT characters. Returns false when the text cannot grow:
 // always in the default mode.
-static __attribute__((noinline)) bool grow_text(Cursor* c) {
-  if (!c->scan->modern) return false;
+static __attribute__((noinline)) bool grow_text(ModernCursor* c) {
   Token* t = c->token;
   int n = stored(c);
   // Room for the limit's characters, a closing one and the terminator.
@@ -147,6 +174,7 @@ static __attribute__((noinline)) bool grow_text(Cursor* c) {
   if (t->text == t->own_text) memcpy(text, t->own_text, static_cast<size_t>(n));
   t->text = text;
   t->capacity = capacity;
+  c->text = text;
   c->to = text + n;
   // Room for the terminator, and for a closing character after the guard.
   c->guard = capacity - 2;
@@ -154,25 +182,40 @@ static __attribute__((noinline)) bool grow_text(Cursor* c) {
   return true;
 }
 
-static inline bool guard_holds(Cursor* c) { return stored(c) >= c->guard && !grow_text(c); }
+template <class C>
+static inline bool guard_holds(C* c) {
+  if constexpr (C::modern)
+    return stored(c) >= c->guard && !grow_text(c);
+  else
+    return stored(c) >= c->guard;
+}
 
 // Whether a word, number or dot run can take one more character.
-static inline bool room_for_one(Cursor* c) { return stored(c) < c->max || grow_text(c); }
+template <class C>
+static inline bool room_for_one(C* c) {
+  if constexpr (C::modern)
+    return stored(c) < c->max || grow_text(c);
+  else
+    return stored(c) < c->max;
+}
 
-static inline void store(Cursor* c, int ch) { *c->to++ = static_cast<char>(ch); }
+template <class C>
+static inline void store(C* c, int ch) { *c->to++ = static_cast<char>(ch); }
 
 // Inside comments, literals and preprocessor lines a NUL byte is not kept
 // in the default mode: the text is terminated, and a NUL in it would hide
 // the rest of the token. Under -m it is kept, a byte of the program like
 // any other, and the token's length marks its end.
-static inline void store_visible(Cursor* c, int ch) {
-  if (ch != 0 || c->scan->modern) store(c, ch);
+template <class C>
+static inline void store_visible(C* c, int ch) {
+  if (ch != 0 || c->modern) store(c, ch);
 }
 
 // Whether the text stored so far ends with a backslash, blanks and tabs
 // after it allowed: with the line end that follows, a line splice, as
 // compilers read one.
-static bool ends_in_splice(const Cursor* c) {
+template <class C>
+static bool ends_in_splice(const C* c) {
   const char* p = c->to;
   const char* begin = c->token->text;
   while (p > begin && (p[-1] == ' ' || p[-1] == '\t')) p--;
@@ -182,20 +225,23 @@ static bool ends_in_splice(const Cursor* c) {
 // The byte k places after the one read last, when it is in the block in
 // hand; -1 when it is not (at a block's end, or the input's). A look-ahead
 // of more than the one character that can be given back.
-static inline int peek(const Cursor* c, int k) { return c->end - c->pos > k ? c->pos[k] : -1; }
+template <class C>
+static inline int peek(const C* c, int k) { return c->end - c->pos > k ? c->pos[k] : -1; }
 
 // Only these kinds can hold a line feed; every other text is one line.
 // Under -m, continued line comments and directives, and splices, can too.
-static inline bool may_hold_line_feed(const Cursor* c, TokenKind kind) {
+template <class C>
+static inline bool may_hold_line_feed(const C* c, TokenKind kind) {
   return kind == TK_BLOCK_COMMENT || kind == TK_STRING || kind == TK_CHAR ||
          kind == TK_ERROR || kind == TK_NEWLINE ||
-         (c->scan->modern &&
+         (c->modern &&
           (kind == TK_PREPROCESSOR || kind == TK_LINE_COMMENT || kind == TK_SPLICE));
 }
 
 // Terminates the text and records its length and the width of its first
 // line, which the layout reads for every token.
-static inline void finish(Cursor* c, TokenKind kind) {
+template <class C>
+static inline __attribute__((always_inline)) void finish(C* c, TokenKind kind) {
   Token* t = c->token;
   t->kind = kind;
   int n = stored(c);
@@ -211,13 +257,15 @@ static inline void finish(Cursor* c, TokenKind kind) {
 // Under -m, a line comment or directive that the input's end closes. A
 // splice that the end followed joined no line: the line end it took is not
 // the token's, just as the line end written after the token is not.
-static void finish_at_end(Cursor* c, TokenKind kind) {
+template <class C>
+static void finish_at_end(C* c, TokenKind kind) {
   if (stored(c) > 0 && c->to[-1] == '\n') c->to--;
   finish(c, kind);
 }
 
 // A token that is its character alone, of the given length and width.
-static inline void finish_single(Cursor* c, int ch, int32_t length, int32_t width) {
+template <class C>
+static inline __attribute__((always_inline)) void finish_single(C* c, int ch, int32_t length, int32_t width) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
   t->text[0] = static_cast<char>(ch);
@@ -261,7 +309,8 @@ static int next_char_slow(ScanState* sc) {
 // in hand takes the slow read's steps here, as one ends every line; other
 // slow reads go through the stream itself, with the cursor's position
 // handed over.
-static inline __attribute__((always_inline)) int next_char(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) int next_char(C* c) {
   if (c->pos != c->end) {
     int ch = *c->pos;
     if (!(char_classes.of[ch] & CC_READ_SLOW)) {
@@ -287,7 +336,8 @@ static inline __attribute__((always_inline)) int next_char(Cursor* c) {
 int read_char(ScanState* sc) { return next_char_slow(sc); }
 
 // Input column of the character read last, saturated.
-static inline int16_t column_now(const Cursor* c) { return cap_int16(column_at(c->scan, c->pos)); }
+template <class C>
+static inline int16_t column_now(const C* c) { return cap_int16(column_at(c->scan, c->pos)); }
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
@@ -325,7 +375,8 @@ static inline unsigned run_stops(__m128i x, int plain) {
 // storing them while fewer than `limit` are stored: the same as reading and
 // storing them one at a time, at the cost of one scan. The next read then
 // delivers the first character that is not taken.
-static inline int take_run(Cursor* c, int plain, int limit) {
+template <class C>
+static inline __attribute__((always_inline)) int take_run(C* c, int plain, int limit) {
   const unsigned char* from = c->pos;
   const unsigned char* end = c->end;
   if (from == end || !(char_classes.of[*from] & plain)) return 0;  // nothing to take
@@ -358,7 +409,8 @@ static inline int take_run(Cursor* c, int plain, int limit) {
 }
 
 // Skips the spaces that follow, as reading them one at a time would.
-static inline void skip_spaces(Cursor* c) {
+template <class C>
+static inline void skip_spaces(C* c) {
   const unsigned char* p = c->pos;
   if (p == c->end || *p != ' ') return;
   // Most tokens follow a single blank, which needs no block step.
@@ -387,7 +439,8 @@ static inline void skip_spaces(Cursor* c) {
 // byte delivered last always sits just before pos, even after a refill. A
 // fast read moved pos alone; a slow read also moved column_base, which is
 // put back.
-static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void give_back(C* c, int ch) {
   if (ch != IN_END) c->pos--;
   const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
   if (after == c->scan->slow_pos) {
@@ -401,7 +454,8 @@ static inline __attribute__((always_inline)) void give_back(Cursor* c, int ch) {
 // function in the end, so that the cursor never leaves the registers.
 
 // Word: letters, digits and '_'. One longer than the text holds is an error.
-static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_word(C* c, int ch) {
   store(c, ch);
   take_run(c, CC_WORD, c->max);
   // Most words end before a character that reading and giving back would
@@ -421,7 +475,8 @@ static inline __attribute__((always_inline)) void scan_word(Cursor* c, int ch) {
 
 // Number: runs on over letters, digits and '.', and over a sign right after
 // an 'e' or 'E'. ch is its first character (a digit, or the '.' before one).
-static inline __attribute__((always_inline)) void scan_number(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_number(C* c, int ch) {
   for (;;) {
     if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
@@ -439,7 +494,8 @@ static inline __attribute__((always_inline)) void scan_number(Cursor* c, int ch)
 }
 
 // A '.' starts a number when a digit follows, else a run of dots.
-static inline __attribute__((always_inline)) void scan_dot(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_dot(C* c) {
   int ch = next_char(c);
   give_back(c, ch);
   if (char_class(ch) & CC_DIGIT) return scan_number(c, '.');
@@ -456,7 +512,8 @@ static inline __attribute__((always_inline)) void scan_dot(Cursor* c) {
 
 // Block comment body from ch, the character after "/*" (or the first
 // character of a comment's rest), through the first "*/".
-static inline __attribute__((always_inline)) void scan_block_comment_body(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_block_comment_body(C* c, int ch) {
   for (;;) {
     if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
     if (ch == '*') {
@@ -475,7 +532,8 @@ static inline __attribute__((always_inline)) void scan_block_comment_body(Cursor
 }
 
 // '/', "/=", a line comment or a block comment.
-static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_slash(C* c) {
   store(c, '/');
   int ch = next_char(c);
   if (ch == '=') {
@@ -486,11 +544,11 @@ static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
     store(c, ch);
     for (;;) {
       ch = next_char(c);
-      if (ch == IN_END && c->scan->modern) return finish_at_end(c, TK_LINE_COMMENT);
+      if (ch == IN_END && c->modern) return finish_at_end(c, TK_LINE_COMMENT);
       if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
       if (ch == '\n') {
         // Under -m a backslash at the line's end continues the comment.
-        if (!(c->scan->modern && ends_in_splice(c))) return finish(c, TK_LINE_COMMENT);
+        if (!(c->modern && ends_in_splice(c))) return finish(c, TK_LINE_COMMENT);
       }
       store_visible(c, ch);
       take_run(c, CC_PLAIN_LINE, c->guard);
@@ -507,7 +565,8 @@ static inline __attribute__((always_inline)) void scan_slash(Cursor* c) {
 // String literal body, after its opening quote: up to the next '"' that a
 // backslash does not escape, stored. Returns false when it does not close,
 // the token finished as TK_ERROR.
-static inline __attribute__((always_inline)) bool scan_string_body(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) bool scan_string_body(C* c) {
   int escaped = 0;
   int ch = next_char(c);
   for (;;) {
@@ -526,14 +585,16 @@ static inline __attribute__((always_inline)) bool scan_string_body(Cursor* c) {
   }
 }
 
-static inline __attribute__((always_inline)) void scan_string(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_string(C* c) {
   store(c, '"');
   if (scan_string_body(c)) finish(c, TK_STRING);
 }
 
 // Character literal body, after its opening quote; the closing quote is
 // stored after the guard test. Returns false as scan_string_body does.
-static inline __attribute__((always_inline)) bool scan_char_body(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) bool scan_char_body(C* c) {
   int escaped = 0;
   int ch = next_char(c);
   for (;;) {
@@ -548,13 +609,15 @@ static inline __attribute__((always_inline)) bool scan_char_body(Cursor* c) {
   }
 }
 
-static inline __attribute__((always_inline)) void scan_char(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_char(C* c) {
   store(c, '\'');
   if (scan_char_body(c)) finish(c, TK_CHAR);
 }
 
 // '+', '-', '&', '|' and what may follow them.
-static inline __attribute__((always_inline)) void scan_plus_minus_and_or(Cursor* c, int first) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_plus_minus_and_or(C* c, int first) {
   TokenKind kind = TK_OPERATOR;
   store(c, first);
   int ch = next_char(c);
@@ -572,7 +635,8 @@ static inline __attribute__((always_inline)) void scan_plus_minus_and_or(Cursor*
   finish(c, kind);
 }
 
-static inline __attribute__((always_inline)) void scan_colon(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_colon(C* c) {
   TokenKind kind = TK_COLON;
   store(c, ':');
   int ch = next_char(c);
@@ -586,7 +650,8 @@ static inline __attribute__((always_inline)) void scan_colon(Cursor* c) {
 }
 
 // '<', '>', "<=", ">=", "<<", ">>", "<<=", ">>=".
-static inline __attribute__((always_inline)) void scan_less_greater(Cursor* c, int first) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_less_greater(C* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=') {
@@ -605,7 +670,8 @@ static inline __attribute__((always_inline)) void scan_less_greater(Cursor* c, i
 }
 
 // '=', '!', '^', '%', each alone or followed by '='.
-static inline __attribute__((always_inline)) void scan_with_equals(Cursor* c, int first) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_with_equals(C* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=')
@@ -615,7 +681,8 @@ static inline __attribute__((always_inline)) void scan_with_equals(Cursor* c, in
   finish(c, TK_OPERATOR);
 }
 
-static inline __attribute__((always_inline)) void scan_star(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_star(C* c) {
   TokenKind kind = TK_STAR;
   store(c, '*');
   int ch = next_char(c);
@@ -676,21 +743,23 @@ static inline __attribute__((always_inline)) void track_line_char(LineTracker* l
 
 // Under -m a directive goes on past a line end that a backslash splices,
 // or that a block comment opened in it spans: the logical line is one token.
-static bool directive_continues(const Cursor* c, const LineTracker* lt) {
-  return c->scan->modern && (lt->state == IN_BLOCK || ends_in_splice(c));
+template <class C>
+static bool directive_continues(const C* c, const LineTracker* lt) {
+  return c->modern && (lt->state == IN_BLOCK || ends_in_splice(c));
 }
 
 // Preprocessor line: the rest of the line after its '#' (stored), its
 // newline consumed.
-static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_directive_rest(C* c) {
   LineTracker lt = {IN_CODE, 0};
   int ch;
   for (;;) {
     ch = next_char(c);
     if (ch == IN_END) {
       // Under -m a comment left open in a directive is as unclosed as any.
-      if (c->scan->modern && lt.state == IN_BLOCK) return finish(c, TK_ERROR);
-      if (c->scan->modern) return finish_at_end(c, TK_PREPROCESSOR);
+      if (c->modern && lt.state == IN_BLOCK) return finish(c, TK_ERROR);
+      if (c->modern) return finish_at_end(c, TK_PREPROCESSOR);
       break;
     }
     if (ch == '\n') {
@@ -698,11 +767,11 @@ static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c)
       lt.prev = 0;  // a "*/" or "//" is never split over lines
     }
     if (guard_holds(c)) {
-      if (c->scan->modern) return finish(c, TK_ERROR);
+      if (c->modern) return finish(c, TK_ERROR);
       give_back(c, ch);  // the rest of the line is scanned as tokens
       break;
     }
-    if (ch == 0 && !c->scan->modern) continue;
+    if (ch == 0 && !c->modern) continue;
     store(c, ch);
     track_line_char(&lt, ch);
     // Plain characters change no tracking state; what follows them sees
@@ -714,14 +783,16 @@ static inline __attribute__((always_inline)) void scan_directive_rest(Cursor* c)
   finish(c, TK_PREPROCESSOR);
 }
 
-static inline __attribute__((always_inline)) void scan_preprocessor(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_preprocessor(C* c) {
   store(c, '#');
   scan_directive_rest(c);
 }
 
 // Reads past blanks and tabs to the first other character, which starts
 // the token, and returns it.
-static inline __attribute__((always_inline)) int first_visible(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) int first_visible(C* c) {
   int ch;
   do {
     skip_spaces(c);
@@ -733,13 +804,15 @@ static inline __attribute__((always_inline)) int first_visible(Cursor* c) {
 
 // The rest of a block comment that opened on a preprocessor line, from its
 // first non-blank character.
-static inline __attribute__((always_inline)) void scan_comment_rest(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_comment_rest(C* c) {
   scan_block_comment_body(c, first_visible(c));
 }
 
 // The token that ch, its first character, starts, by the default mode's
 // steps, which -m shares for the characters it reads alike.
-static inline __attribute__((always_inline)) void scan_shared(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_shared(C* c, int ch) {
   switch (ch == IN_END ? ch : start_kinds.of[ch]) {
     case TK_WORD:
     case '_':
@@ -802,7 +875,8 @@ static inline bool is_name_char(int ch) {
 // Reads the rest of a name, storing it, and returns the first character
 // after it (read, not given back), or NO_ROOM when the text cannot grow.
 enum { NO_ROOM = -2 };
-static int take_name_rest(Cursor* c) {
+template <class C>
+static int take_name_rest(C* c) {
   for (;;) {
     take_run(c, CC_WORD, c->max);
     int ch = next_char(c);
@@ -813,16 +887,19 @@ static int take_name_rest(Cursor* c) {
   }
 }
 
-static bool text_is(const Cursor* c, const char* word) {
+template <class C>
+static bool text_is(const C* c, const char* word) {
   size_t n = strlen(word);
   return static_cast<size_t>(stored(c)) == n && memcmp(c->token->text, word, n) == 0;
 }
 
-static bool is_encoding_prefix(const Cursor* c) {
+template <class C>
+static bool is_encoding_prefix(const C* c) {
   return text_is(c, "u8") || text_is(c, "u") || text_is(c, "U") || text_is(c, "L");
 }
 
-static bool is_raw_prefix(const Cursor* c) {
+template <class C>
+static bool is_raw_prefix(const C* c) {
   return text_is(c, "R") || text_is(c, "u8R") || text_is(c, "uR") || text_is(c, "UR") ||
          text_is(c, "LR");
 }
@@ -831,7 +908,8 @@ static bool is_raw_prefix(const Cursor* c) {
 // it: one that starts with '_', or one of the library's (as in
 // operator""h), which compilers join to a literal too. Any other name is a
 // token of its own there.
-static bool suffix_follows(const Cursor* c) {
+template <class C>
+static bool suffix_follows(const C* c) {
   if (peek(c, 0) == '_') return true;
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
@@ -846,7 +924,8 @@ static bool suffix_follows(const Cursor* c) {
 
 // A user-defined-literal suffix right after a literal belongs to it; then
 // the literal is finished with kind.
-static void finish_literal(Cursor* c, TokenKind kind) {
+template <class C>
+static void finish_literal(C* c, TokenKind kind) {
   if (!suffix_follows(c)) return finish(c, kind);
   int ch = next_char(c);
   if (!room_for_one(c)) return finish(c, TK_ERROR);
@@ -861,7 +940,8 @@ static void finish_literal(Cursor* c, TokenKind kind) {
 // and everything through the first ')' delimiter '"'. A delimiter that is
 // not one (too long, or holding a blank, a parenthesis or a backslash) is
 // read as an ordinary string from there, as its characters stand.
-static void scan_raw_string_body(Cursor* c) {
+template <class C>
+static void scan_raw_string_body(C* c) {
   char delimiter[16];
   int n = 0;
   int ch = next_char(c);
@@ -895,8 +975,13 @@ static void scan_raw_string_body(Cursor* c) {
 }
 
 // A name, or a literal that a name prefixes: u8"", L'', R"()" and the like.
-static void scan_word_modern(Cursor* c, int ch) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_word_modern(C* c, int ch) {
   store(c, ch);
+  take_run(c, CC_WORD, c->max);
+  // As in the default mode, most names end before a character that needs
+  // no read: not a name's, a quote, a backslash or a slow one.
+  if (c->pos != c->end && (char_classes.of[*c->pos] & CC_ENDS_NAME)) return finish(c, TK_WORD);
   ch = take_name_rest(c);
   if (ch == NO_ROOM) return finish(c, TK_ERROR);
   if (ch == '"' && is_raw_prefix(c)) {
@@ -916,7 +1001,8 @@ static void scan_word_modern(Cursor* c, int ch) {
 // pp-number: a digit (or '.' and a digit), then digits, name characters,
 // '.', a sign after e, E, p or P, and a digit separator before a digit or
 // a letter.
-static void scan_number_modern(Cursor* c, int ch) {
+template <class C>
+static void scan_number_modern(C* c, int ch) {
   for (;;) {
     if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
@@ -933,7 +1019,8 @@ static void scan_number_modern(Cursor* c, int ch) {
 }
 
 // '.', "...", ".*", or a number that starts with '.'; ".." is two dots.
-static void scan_dot_modern(Cursor* c) {
+template <class C>
+static void scan_dot_modern(C* c) {
   int ch = next_char(c);
   give_back(c, ch);
   if (char_class(ch) & CC_DIGIT) return scan_number_modern(c, '.');
@@ -950,12 +1037,14 @@ static void scan_dot_modern(Cursor* c) {
   finish(c, TK_DOT);
 }
 
-static void scan_string_modern(Cursor* c) {
+template <class C>
+static void scan_string_modern(C* c) {
   store(c, '"');
   if (scan_string_body(c)) finish_literal(c, TK_STRING);
 }
 
-static void scan_char_modern(Cursor* c) {
+template <class C>
+static void scan_char_modern(C* c) {
   store(c, '\'');
   if (scan_char_body(c)) finish_literal(c, TK_CHAR);
 }
@@ -963,7 +1052,8 @@ static void scan_char_modern(Cursor* c) {
 // '<' and '>' and what may follow: "<=>" and the digraphs "<:" and "<%"
 // besides the default mode's. "<::" not followed by ':' or '>' is '<' and
 // "::", as in a<::b>.
-static void scan_less_greater_modern(Cursor* c, int first) {
+template <class C>
+static void scan_less_greater_modern(C* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=') {
@@ -997,7 +1087,8 @@ static void scan_less_greater_modern(Cursor* c, int first) {
 }
 
 // ':', "::" and the digraph ":>".
-static void scan_colon_modern(Cursor* c) {
+template <class C>
+static void scan_colon_modern(C* c) {
   store(c, ':');
   int ch = next_char(c);
   if (ch == ':') {
@@ -1014,7 +1105,8 @@ static void scan_colon_modern(Cursor* c) {
 
 // '%', "%=", and the digraphs "%>", "%:" and "%:%:"; "%:" where a line's
 // code begins starts a directive.
-static void scan_percent_modern(Cursor* c) {
+template <class C>
+static void scan_percent_modern(C* c) {
   store(c, '%');
   int ch = next_char(c);
   if (ch == ':') {
@@ -1034,7 +1126,8 @@ static void scan_percent_modern(Cursor* c) {
 
 // '#' starts a directive only where a line's code begins; elsewhere '#'
 // and "##" are operators, as in a macro's body.
-static void scan_hash_modern(Cursor* c) {
+template <class C>
+static void scan_hash_modern(C* c) {
   if (!c->scan->line_has_code && peek(c, 0) != '#') return scan_preprocessor(c);
   store(c, '#');
   int ch = next_char(c);
@@ -1046,7 +1139,8 @@ static void scan_hash_modern(Cursor* c) {
 }
 
 // "->" and "->*" after '-'; the rest as in the default mode.
-static void scan_minus_modern(Cursor* c) {
+template <class C>
+static void scan_minus_modern(C* c) {
   if (peek(c, 0) != '>') return scan_plus_minus_and_or(c, '-');
   store(c, '-');
   store(c, next_char(c));
@@ -1061,7 +1155,8 @@ static void scan_minus_modern(Cursor* c) {
 // A backslash: a \u or \U escape starts a name; one that ends a line of
 // code, blanks after it allowed, is a splice, kept with the line end and
 // the next line's indentation so that its neighbours stay joined.
-static void scan_backslash_modern(Cursor* c) {
+template <class C>
+static void scan_backslash_modern(C* c) {
   if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
   const unsigned char* p = c->pos;
   while (p < c->end && (*p == ' ' || *p == '\t')) p++;
@@ -1102,10 +1197,10 @@ static void note_line_code(ScanState* sc, const Token* t) {
 }
 
 // The -m scan of the token at the cursor.
-static void scan_at_modern(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
   int ch = first_visible(c);
-  if (ch != IN_END && (ch == '$' || ch >= 0x80)) return scan_word_modern(c, ch);
-  switch (ch == IN_END ? ch : start_kinds.of[ch]) {
+  switch (ch == IN_END ? ch : modern_start_kinds.of[ch]) {
     case TK_WORD:
     case '_':
       return scan_word_modern(c, ch);
@@ -1132,13 +1227,35 @@ static void scan_at_modern(Cursor* c) {
       return scan_backslash_modern(c);
     case 0:
       return finish_single(c, 0, 1, 1);  // written back as the byte it is
+    // The rest as in the default mode.
+    case '/':
+      return scan_slash(c);
+    case '~':
+    case '?':
+      store(c, ch);
+      return finish(c, TK_OPERATOR);
+    case '+':
+    case '&':
+    case '|':
+      return scan_plus_minus_and_or(c, ch);
+    case '=':
+    case '!':
+    case '^':
+      return scan_with_equals(c, ch);
+    case '*':
+      return scan_star(c);
+    case IN_END:
+      return finish(c, TK_EOF);
+    case '\n':
+      return finish_single(c, ch, 1, 0);
     default:
-      return scan_shared(c, ch);
+      return finish_single(c, ch, 1, 1);
   }
 }
 
 // Scans the token at the cursor.
-static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
+template <class C>
+static inline __attribute__((always_inline)) void scan_at(C* c) {
   if (c->scan->comment_continues) {
     c->scan->comment_continues = 0;
     return scan_comment_rest(c);
@@ -1146,15 +1263,30 @@ static inline __attribute__((always_inline)) void scan_at(Cursor* c) {
   scan_shared(c, first_visible(c));
 }
 
-void scan_token(ScanState* sc, Token* token) {
+void scan_modern_token(ScanState* sc, Token* token) {
   InStream* input = &sc->input;
   int guard = token->capacity - 2, max = token->capacity - 1;
-  Cursor c = {input->pos, input->end, token->text, token, sc, guard, max};
-  if (sc->modern) {
-    scan_at_modern(&c);
-    note_line_code(sc, token);
-  } else {
-    scan_at(&c);
-  }
+  ModernCursor c;
+  c.pos = input->pos;
+  c.end = input->end;
+  c.to = c.text = token->text;
+  c.token = token;
+  c.scan = sc;
+  c.guard = guard;
+  c.max = max;
+  scan_at_modern(&c);
+  note_line_code(sc, token);
+  input->pos = c.pos;
+}
+
+void scan_default_token(ScanState* sc, Token* token) {
+  InStream* input = &sc->input;
+  DefaultCursor c;
+  c.pos = input->pos;
+  c.end = input->end;
+  c.to = c.text = token->text;
+  c.token = token;
+  c.scan = sc;
+  scan_at(&c);
   input->pos = c.pos;
 }

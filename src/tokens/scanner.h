@@ -21,6 +21,17 @@ int read_char(ScanState* scan);
 
 // Fills token with the next token of the input: kind, text, length, width and
 // start_column. Bad input becomes TK_ERROR, never a failure.
-void scan_token(ScanState* scan, Token* token);
+void scan_default_token(ScanState* scan, Token* token);
+// The same under -m.
+void scan_modern_token(ScanState* scan, Token* token);
+
+// The scan of the run's mode; two functions, so that neither mode's scan
+// pays for the other's.
+inline void scan_token(ScanState* scan, Token* token) {
+  if (__builtin_expect(scan->modern, 0))
+    scan_modern_token(scan, token);
+  else
+    scan_default_token(scan, token);
+}
 
 #endif
