@@ -1,0 +1,30 @@
+// plim-tree's command line.
+#ifndef PLIM_TREE_ARGUMENTS_H
+#define PLIM_TREE_ARGUMENTS_H
+
+#include <string>
+#include <vector>
+
+struct TreeArguments {
+  bool check = false;    // --check: write nothing, status 1 when a file would change
+  bool list = false;     // --list: write nothing, name the files that would change
+  bool help = false;     // --help
+  bool version = false;  // --version
+  unsigned jobs = 0;     // -jN; 0: one worker per core
+  std::vector<std::string> plim_options;  // -X... for plim::options_from_arguments
+  std::vector<std::string> paths;         // files and folders, in the order given
+};
+
+// The usage text, for --help on stdout and after a wrong argument on
+// stderr.
+extern const char tree_usage[];
+
+// Reads the arguments after the program name. Only '-' starts an option;
+// "--" ends them. Every PATH must exist (a symbolic link counts: it is
+// refused later, with the other files). Returns false and sets *error to a
+// one-line reason for an unknown option, a bad -j, a missing PATH or one
+// that does not exist. --help and --version win over everything else.
+bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* out,
+                          std::string* error);
+
+#endif

@@ -1,0 +1,217 @@
+// plim-tree: formats the C and C++ sources of whole trees in place, or
+// checks them, with plim's library on a pool of worker threads.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plim/plim.h"
+#include "tree/arguments.h"
+#include "tree/format_file.h"
+#include "tree/interrupt.h"
+#include "tree/progress.h"
+#include "tree/replace.h"
+#include "tree/walk.h"
+
+#ifndef PLIM_TREE_VERSION
+#error "PLIM_TREE_VERSION must give the version"
+#endif
+
+namespace {
+
+// The workers take files in walk order and leave each result in its own
+// place; the main thread prints them in that order as they complete, so
+// the output does not depend on the number of workers.
+struct Pool {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<FileResult> results;
+  std::vector<char> ready;
+  size_t next = 0;       // the next file to hand out
+  size_t running = 0;    // workers not yet finished
+  uint64_t bytes = 0;    // bytes of the files done
+  size_t done = 0;       // files done
+};
+
+struct Counts {
+  size_t seen = 0;
+  size_t changed = 0;
+  size_t refused = 0;
+};
+
+void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* settings,
+          size_t worker) {
+  for (;;) {
+    size_t i;
+    {
+      std::lock_guard<std::mutex> hold(pool->lock);
+      if (*settings->stop || pool->next == items->size()) break;
+      i = pool->next++;
+    }
+    FileResult r = format_file((*items)[i], *settings, worker);
+    std::lock_guard<std::mutex> hold(pool->lock);
+    pool->bytes += r.bytes;
+    pool->done++;
+    pool->results[i] = std::move(r);
+    pool->ready[i] = 1;
+    pool->changed.notify_one();
+  }
+  std::lock_guard<std::mutex> hold(pool->lock);
+  pool->running--;
+  pool->changed.notify_one();
+}
+
+// Standard output holds the names; its failure (a closed pipe) stops the
+// run, as the reader no longer wants them.
+bool stdout_failed = false;
+int stdout_errno = 0;
+
+void print_name(const std::string& name, Progress* progress) {
+  static const bool to_terminal = isatty(STDOUT_FILENO) == 1;
+  if (to_terminal) progress_clear(progress);
+  if (fputs(name.c_str(), stdout) < 0 || fputc('\n', stdout) < 0 ||
+      (to_terminal && fflush(stdout) != 0)) {
+    stdout_failed = true;
+    stdout_errno = errno;
+  }
+}
+
+void print_message(const std::string& message, Progress* progress) {
+  progress_clear(progress);
+  // Keeps names and messages in the walk's order when both reach one file.
+  fflush(stdout);
+  fprintf(stderr, "plim-tree: %s\n", message.c_str());
+}
+
+void print_result(const FileResult& r, const std::string& name, bool write, Counts* counts,
+                  Progress* progress) {
+  if (r.outcome != Outcome::interrupted) counts->seen++;
+  switch (r.outcome) {
+    case Outcome::changed:
+      counts->changed++;
+      if (!write) print_name(name, progress);
+      break;
+    case Outcome::refused:
+      counts->refused++;
+      print_message(r.message, progress);
+      break;
+    case Outcome::unchanged:
+    case Outcome::interrupted:
+      break;
+  }
+}
+
+std::string files(size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
+// The reason and the usage line; the whole text is for --help.
+int usage_error(const std::string& why) {
+  std::string usage = tree_usage;
+  fprintf(stderr, "plim-tree: %s\n%s(plim-tree --help tells more)\n", why.c_str(),
+          usage.substr(0, usage.find('\n') + 1).c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TreeArguments args;
+  std::string error;
+  if (!parse_tree_arguments(std::vector<std::string>(argv + 1, argv + argc), &args, &error))
+    return usage_error(error);
+  if (args.help) {
+    fputs(tree_usage, stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (args.version) {
+    puts("plim-tree " PLIM_TREE_VERSION);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
+
+  static std::atomic<bool> stop{false};
+  FormatSettings settings;
+  settings.options = plim::options_from_arguments(args.plim_options);
+  settings.write = !args.check && !args.list;
+  settings.stop = &stop;
+  settings.hook = test_hook_from_environment();
+  std::string probe;
+  if (plim::format("", probe, settings.options) == plim::Status::invalid_options)
+    return usage_error("these options cannot be used together");
+
+  // A closed standard output, or a file-size limit, must fail a write, not
+  // end the process with a temporary file on disk.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  Pool pool;
+  start_interrupt_watch(&stop, [&pool] {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.changed.notify_all();
+  });
+
+  std::vector<WalkItem> items = walk(args.paths);
+  unsigned workers = args.jobs ? args.jobs : std::thread::hardware_concurrency();
+  if (workers == 0) workers = 1;
+  if (workers > items.size()) workers = items.empty() ? 1 : static_cast<unsigned>(items.size());
+  pool.results.resize(items.size());
+  pool.ready.assign(items.size(), 0);
+  pool.running = workers;
+  temp_files_init(workers);
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; w++)
+    threads.emplace_back(work, &pool, &items, &settings, static_cast<size_t>(w));
+
+  Progress progress = progress_start();
+  Counts counts;
+  {
+    std::unique_lock<std::mutex> hold(pool.lock);
+    size_t printed = 0;
+    while (printed < items.size()) {
+      if (pool.ready[printed]) {
+        FileResult r = std::move(pool.results[printed]);
+        hold.unlock();
+        print_result(r, items[printed].path, settings.write, &counts, &progress);
+        if (stdout_failed) stop = true;
+        printed++;
+        hold.lock();
+        continue;
+      }
+      // Stopped: the files no worker took are not printed.
+      if (pool.running == 0) break;
+      pool.changed.wait_for(hold, std::chrono::milliseconds(100));
+      size_t done = pool.done;
+      uint64_t bytes = pool.bytes;
+      hold.unlock();
+      progress_draw(&progress, done, items.size(), bytes);
+      hold.lock();
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  end_interrupt_watch();
+  progress_clear(&progress);
+
+  bool interrupted = stop && !stdout_failed;
+  if (fflush(stdout) != 0 && !stdout_failed) {
+    stdout_failed = true;
+    stdout_errno = errno;
+  }
+  if (stdout_failed && stdout_errno != EPIPE)
+    fprintf(stderr, "plim-tree: cannot write standard output: %s\n", strerror(stdout_errno));
+  const char* change_word = settings.write ? "changed" : "would change";
+  if (interrupted)
+    fprintf(stderr, "plim-tree: interrupted after %zu of %s: %zu %s, %zu refused\n", counts.seen,
+            files(items.size()).c_str(), counts.changed, change_word, counts.refused);
+  else
+    fprintf(stderr, "plim-tree: %s seen, %zu %s, %zu refused\n", files(counts.seen).c_str(),
+            counts.changed, change_word, counts.refused);
+  if (interrupted) return 130;
+  if (stdout_failed || counts.refused > 0) return 1;
+  if (args.check && counts.changed > 0) return 1;
+  return 0;
+}

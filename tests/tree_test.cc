@@ -1,0 +1,808 @@
+// plim-tree end to end, on temporary trees: what it replaces and how, what
+// it refuses and leaves alone, its statuses, its order of output, and that
+// no temporary file outlives a run, also an interrupted one.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plim/plim.h"
+
+#ifndef PLIM_TREE_BINARY
+#error "PLIM_TREE_BINARY must name the plim-tree executable"
+#endif
+
+extern char** environ;
+
+namespace {
+
+struct TreeRun {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number
+};
+
+// How to start plim-tree beyond its arguments.
+struct How {
+  std::vector<std::string> env;  // NAME=VALUE added to the environment
+  uid_t user = 0;                // when not 0, the run drops to this user
+  gid_t group = 0;
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& text, mode_t mode = 0644) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0) << path << ": " << strerror(errno);
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ASSERT_EQ(fchmod(fd, mode), 0);
+  close(fd);
+}
+
+// Starts plim-tree in folder, in a session of its own (no terminal), its
+// output in out_path and err_path.
+pid_t start(const std::string& folder, const std::vector<std::string>& args, const How& how,
+            const std::string& out_path, const std::string& err_path) {
+  std::vector<std::string> all = {PLIM_TREE_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  std::vector<std::string> env_strings(how.env);
+  for (char** e = environ; *e; e++) env_strings.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env_strings) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setsid();
+  if (chdir(folder.c_str()) != 0) _exit(125);
+  int in = open("/dev/null", O_RDONLY);
+  int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (in < 0 || out < 0 || err < 0) _exit(125);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  struct rlimit limit = {how.file_size_limit, how.file_size_limit};
+  if (how.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  if (how.user != 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(how.group) != 0 || setuid(how.user) != 0))
+    _exit(125);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(126);
+}
+
+int wait_for(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// The formatter's own result, which a replaced file must hold.
+std::string formatted(const std::string& text, const std::vector<std::string>& options = {}) {
+  std::string out;
+  plim::Status status = plim::format(text, out, plim::options_from_arguments(options));
+  EXPECT_EQ(status, plim::Status::ok);
+  return out;
+}
+
+// How plim-tree names a file that stops at an input error: with the line
+// and column where the library says the comment or literal starts.
+std::string stopped_at(const std::string& name, const std::string& text,
+                       const std::vector<std::string>& options = {}) {
+  std::string out;
+  plim::Report report;
+  EXPECT_EQ(plim::format(text, out, plim::options_from_arguments(options), &report),
+            plim::Status::input_error);
+  if (report.line <= 0) return name;
+  return name + ":" + std::to_string(report.line) + ":" + std::to_string(report.column);
+}
+
+// A file that needs formatting, whose formatted text formats to itself, so
+// that a second run finds nothing to do.
+const std::string kDirty = "int main(){\nif (x) {\nreturn 0;\n}\n}\n";
+const std::string kUnclosedComment = "int a; /* never closed\nint b;\n";
+const std::string kNulByte = std::string("int a;\n\0int b;\n", 15);
+const std::string kCtrlZ = "int a;\n\x1aint b;\n";
+
+struct stat stat_of(const std::string& path) {
+  struct stat info;
+  memset(&info, 0, sizeof info);
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class TreeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/plim_tree_test_XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    root_ = pattern;
+    // Readable by another user, for the run that drops root's rights.
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  }
+
+  void TearDown() override {
+    // Whatever happened, a run leaves no file of its own behind.
+    std::set<std::string> left = files_now();
+    for (const std::string& made : made_) left.erase(made);
+    EXPECT_EQ(left, std::set<std::string>());
+    remove_all(root_);
+  }
+
+  std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+
+  void folder(const std::string& relative) {
+    ASSERT_EQ(mkdir(path(relative).c_str(), 0755), 0) << relative;
+    made_.insert(relative);
+  }
+
+  void put(const std::string& relative, const std::string& text, mode_t mode = 0644) {
+    write_file(path(relative), text, mode);
+    made_.insert(relative);
+  }
+
+  void link(const std::string& relative, const std::string& target) {
+    ASSERT_EQ(symlink(target.c_str(), path(relative).c_str()), 0);
+    made_.insert(relative);
+  }
+
+  std::string get(const std::string& relative) const { return read_file(path(relative)); }
+
+  // Runs plim-tree in the tree's folder, so that names print as given.
+  TreeRun run(const std::vector<std::string>& args, const How& how = How()) {
+    std::string out = root_ + ".out", err = root_ + ".err";
+    pid_t pid = start(root_, args, how, out, err);
+    TreeRun r;
+    r.status = wait_for(pid);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return r;
+  }
+
+  // Every name under the root, folders included, relative to it.
+  std::set<std::string> files_now() const {
+    std::set<std::string> names;
+    list(root_, "", &names);
+    return names;
+  }
+
+  static void list(const std::string& dir, const std::string& prefix,
+                   std::set<std::string>* names) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      names->insert(prefix + name);
+      struct stat info;
+      if (lstat((dir + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        list(dir + "/" + name, prefix + name + "/", names);
+    }
+    closedir(d);
+  }
+
+  std::string root_;
+  std::set<std::string> made_;
+
+ private:
+  static void remove_all(const std::string& p) {
+    struct stat info;
+    if (lstat(p.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) {
+      chmod(p.c_str(), 0755);
+      if (DIR* d = opendir(p.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+          std::string name = e->d_name;
+          if (name != "." && name != "..") remove_all(p + "/" + name);
+        }
+        closedir(d);
+      }
+      rmdir(p.c_str());
+    } else {
+      unlink(p.c_str());
+    }
+  }
+};
+
+TEST(TreeFixtures, DirtyFileFormatsToAFixedPoint) {
+  // The tests below rely on this: one run formats kDirty completely.
+  std::string once = formatted(kDirty);
+  EXPECT_NE(once, kDirty);
+  EXPECT_EQ(formatted(once), once);
+}
+
+TEST_F(TreeTest, ReplacesChangedFilesKeepingModeAndLeavesTheRestUntouched) {
+  folder("src");
+  put("src/run.cc", kDirty, 0751);
+  put("src/secret.h", kDirty, 0600);
+  put("src/setuid.cpp", kDirty, 04755);
+  put("src/done.hpp", formatted(kDirty), 0644);
+  // An old modification time, which a rewrite could not keep by chance.
+  struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path("src/done.hpp").c_str(), old, 0), 0);
+  struct stat done_before = stat_of(path("src/done.hpp"));
+
+  TreeRun r = run({"src"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "plim-tree: 4 files seen, 3 changed, 0 refused\n");
+  for (auto [name, mode] : std::map<std::string, mode_t>{
+           {"src/run.cc", 0751}, {"src/secret.h", 0600}, {"src/setuid.cpp", 04755}}) {
+    EXPECT_EQ(get(name), formatted(kDirty)) << name;
+    EXPECT_EQ(stat_of(path(name)).st_mode & 07777, mode) << name;
+  }
+  struct stat done_after = stat_of(path("src/done.hpp"));
+  EXPECT_EQ(done_after.st_ino, done_before.st_ino);
+  EXPECT_EQ(done_after.st_mtim.tv_sec, done_before.st_mtim.tv_sec);
+  EXPECT_EQ(done_after.st_mtim.tv_nsec, done_before.st_mtim.tv_nsec);
+
+  TreeRun again = run({"--check", "src"});
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(again.out, "");
+}
+
+TEST_F(TreeTest, RootKeepsEachFilesOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files owned by another user";
+  put("theirs.cc", kDirty, 0664);
+  ASSERT_EQ(chown(path("theirs.cc").c_str(), 65534, 65534), 0);
+  TreeRun r = run({"theirs.cc"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat info = stat_of(path("theirs.cc"));
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+  EXPECT_EQ(get("theirs.cc"), formatted(kDirty));
+}
+
+TEST_F(TreeTest, PassesPlimOptionsThrough) {
+  struct Case {
+    std::vector<std::string> options;
+  } cases[] = {{{"-b"}}, {{"-b", "-l", "-i2"}}, {{"-x"}}, {{"-t4", "-c"}}, {{"-m"}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "f" + std::to_string(n++) + ".cc";
+    std::string text = "int f(int a){\nif(a){return 1;}\n  // note\nreturn 0;}\n";
+    put(name, text);
+    std::vector<std::string> args = c.options;
+    args.push_back(name);
+    TreeRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(get(name), formatted(text, c.options)) << name;
+  }
+}
+
+struct Refused {
+  const char* what;
+  std::string text;
+  std::vector<std::string> options;
+  std::string reason;
+  bool input_error = false;  // the name carries where the input stopped
+};
+
+const Refused kRefused[] = {
+    {"unclosed comment", kUnclosedComment, {},
+     "left as it was: an unclosed comment or literal, or a token too long", true},
+    {"unclosed comment under -m", kUnclosedComment, {"-m"},
+     "left as it was: an unclosed comment or literal, or a token too long", true},
+    {"NUL byte", kNulByte, {}, "not replaced: formatting would change the program"},
+    {"Ctrl-Z byte", kCtrlZ, {}, "not replaced: formatting would change the program"},
+    {"NUL byte under -b", kNulByte, {"-b"}, "not replaced: formatting would change the program"},
+};
+
+TEST_F(TreeTest, RefusedFilesStayByteForByteAndAreNamed) {
+  for (const Refused& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    put("bad.cc", c.text);
+    put("good.cc", kDirty);
+    struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path("bad.cc").c_str(), old, 0), 0);
+    std::vector<std::string> args = c.options;
+    args.push_back(".");
+    TreeRun r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    std::string name = c.input_error ? stopped_at("./bad.cc", c.text, c.options) : "./bad.cc";
+    EXPECT_EQ(r.err, "plim-tree: " + name + ": " + c.reason +
+                         "\nplim-tree: 2 files seen, 1 changed, 1 refused\n");
+    EXPECT_EQ(get("bad.cc"), c.text);
+    EXPECT_EQ(stat_of(path("bad.cc")).st_mtim.tv_sec, 1000000000);
+    // One refusal stops nothing else.
+    EXPECT_EQ(get("good.cc"), formatted(kDirty, c.options));
+  }
+  // Under -m a Ctrl-Z byte is a character like any other.
+  put("ctrl_z.cc", kCtrlZ + kDirty);
+  TreeRun r = run({"-m", "ctrl_z.cc"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(get("ctrl_z.cc"), formatted(kCtrlZ + kDirty, {"-m"}));
+  EXPECT_NE(get("ctrl_z.cc"), kCtrlZ + kDirty);
+}
+
+TEST_F(TreeTest, CheckAndListStatuses) {
+  folder("clean");
+  put("clean/a.cc", formatted(kDirty));
+  folder("dirty");
+  put("dirty/a.cc", kDirty);
+  put("dirty/b.h", formatted(kDirty));
+  put("dirty/c.h", kDirty);
+  folder("refused");
+  put("refused/a.cc", kUnclosedComment);
+  put("refused/b.cc", formatted(kDirty));
+  folder("empty");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string summary;
+  } cases[] = {
+      {{"--check", "clean"}, 0, "", "1 file seen, 0 would change, 0 refused"},
+      {{"--check", "dirty"}, 1, "dirty/a.cc\ndirty/c.h\n",
+       "3 files seen, 2 would change, 0 refused"},
+      {{"--check", "refused"}, 1, "", "2 files seen, 0 would change, 1 refused"},
+      {{"--check", "empty"}, 0, "", "0 files seen, 0 would change, 0 refused"},
+      {{"--list", "clean"}, 0, "", "1 file seen, 0 would change, 0 refused"},
+      {{"--list", "dirty"}, 0, "dirty/a.cc\ndirty/c.h\n",
+       "3 files seen, 2 would change, 0 refused"},
+      {{"--list", "refused"}, 1, "", "2 files seen, 0 would change, 1 refused"},
+      {{"--check", "--list", "dirty"}, 1, "dirty/a.cc\ndirty/c.h\n",
+       "3 files seen, 2 would change, 0 refused"},
+      {{"empty"}, 0, "", "0 files seen, 0 changed, 0 refused"},
+  };
+  std::map<std::string, std::string> before;
+  for (const std::string& name : files_now())
+    if (name.find('.') != std::string::npos) before[name] = get(name);
+  for (const Case& c : cases) {
+    TreeRun r = run(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_NE(r.err.find("plim-tree: " + c.summary + "\n"), std::string::npos) << r.err;
+  }
+  // --check and --list write nothing.
+  for (const auto& [name, text] : before) EXPECT_EQ(get(name), text) << name;
+}
+
+// Names sort by bytes within each folder, and a folder is walked where its
+// name sorts: "a" before "a-b.cc" before "a.cc".
+TEST_F(TreeTest, OutputFollowsTheWalkWhateverTheNumberOfThreads) {
+  folder("t");
+  folder("t/a");
+  folder("t/a/deep");
+  std::vector<std::string> order = {"t/a/deep/x.h", "t/a/z.cc", "t/a-b.cc", "t/a.cc", "t/b.c"};
+  for (const std::string& name : order) put(name, kDirty);
+  for (int i = 0; i < 40; i++) {
+    put("t/a/deep/n" + std::to_string(100 + i) + ".cc", formatted(kDirty));
+    put("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment);
+  }
+  std::string expected_out, expected_err;
+  for (const std::string& name : order) expected_out += name + "\n";
+  for (int i = 0; i < 40; i++)
+    expected_err += "plim-tree: " +
+                    stopped_at("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment) +
+                    ": left as it was: an unclosed comment or literal, or a token too long\n";
+  expected_err += "plim-tree: 85 files seen, 5 would change, 40 refused\n";
+
+  TreeRun one = run({"--check", "-j1", "t"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.out, expected_out);
+  EXPECT_EQ(one.err, expected_err);
+  for (int k = 0; k < 3; k++) {
+    TreeRun eight = run({"--check", "-j8", "t"});
+    EXPECT_EQ(eight.status, one.status);
+    EXPECT_EQ(eight.out, one.out);
+    EXPECT_EQ(eight.err, one.err);
+  }
+  // In place, both leave the same files.
+  TreeRun in_place = run({"-j8", "t"});
+  EXPECT_EQ(in_place.status, 1);
+  for (const std::string& name : order) EXPECT_EQ(get(name), formatted(kDirty)) << name;
+  EXPECT_EQ(get("t/a/bad100.h"), kUnclosedComment);
+}
+
+TEST_F(TreeTest, SkipsHiddenFoldersSymbolicLinksAndOtherNames) {
+  folder("outside");
+  put("outside/target.cc", kDirty);
+  folder("tree");
+  folder("tree/.git");
+  put("tree/.git/hook.cc", kDirty);
+  folder("tree/.cache");
+  put("tree/.cache/x.h", kDirty);
+  put("tree/notes.txt", kDirty);
+  put("tree/Makefile", kDirty);
+  put("tree/real.cc", kDirty);
+  link("tree/link.cc", "../outside/target.cc");
+  link("tree/linked_folder", "../outside");
+  link("named_link.cc", "outside/target.cc");
+  put("script.in", kDirty);
+
+  TreeRun r = run({"--list", "tree"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "tree/real.cc\n");
+
+  // A file named on the command line is formatted whatever its name; a
+  // symbolic link named there is refused, and its target left alone.
+  TreeRun named = run({"named_link.cc", "script.in", "tree"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.err,
+            "plim-tree: named_link.cc: a symbolic link: not followed\n"
+            "plim-tree: 3 files seen, 2 changed, 1 refused\n");
+  EXPECT_EQ(get("script.in"), formatted(kDirty));
+  EXPECT_EQ(get("tree/real.cc"), formatted(kDirty));
+  for (const char* untouched :
+       {"outside/target.cc", "tree/.git/hook.cc", "tree/.cache/x.h", "tree/notes.txt",
+        "tree/Makefile"})
+    EXPECT_EQ(get(untouched), kDirty) << untouched;
+  EXPECT_TRUE(S_ISLNK(stat_of(path("tree/link.cc")).st_mode));
+
+  // A hidden folder named on the command line is walked.
+  TreeRun hidden = run({"--list", "tree/.git"});
+  EXPECT_EQ(hidden.out, "tree/.git/hook.cc\n");
+}
+
+TEST_F(TreeTest, OverlappingPathsFormatAFileOnce) {
+  folder("src");
+  put("src/a.cc", kDirty);
+  TreeRun r = run({"--list", "src", "src/a.cc", "./src", root_ + "/src/a.cc"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "src/a.cc\n");
+}
+
+TEST_F(TreeTest, WrongArgumentsStopBeforeAnythingIsDone) {
+  put("a.cc", kDirty);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bogus", "a.cc"}, "'--bogus': unknown option"},
+      {{"a.cc", "-q"}, "'-q': unknown option"},
+      {{"a.cc", "-"}, "'-'"},
+      {{"a.cc", "missing.cc"}, "missing.cc: No such file or directory"},
+      {{"a.cc", "/b"}, "/b: No such file or directory"},  // '/' starts no option here
+      {{"-j0", "a.cc"}, "'-j0'"},
+      {{"-jx", "a.cc"}, "'-jx'"},
+      {{"-j", "a.cc"}, "'-j'"},
+      {{"--check"}, "no PATH given"},
+      {{}, "no PATH given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    TreeRun r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("plim-tree: " + c.message, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("usage: plim-tree"), std::string::npos);
+    EXPECT_EQ(get("a.cc"), kDirty);
+  }
+}
+
+TEST_F(TreeTest, HelpVersionAndPathsThatLookOdd) {
+  TreeRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: plim-tree", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  TreeRun version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plim-tree " PLIM_VERSION "\n");
+
+  // An absolute PATH after a plim option, and a name that starts with '-'
+  // after "--".
+  folder("src");
+  put("src/a.cc", kDirty);
+  put("-odd.cc", kDirty);
+  TreeRun r = run({"-i2", root_ + "/src", "--", "-odd.cc"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(get("src/a.cc"), formatted(kDirty, {"-i2"}));
+  EXPECT_EQ(get("-odd.cc"), formatted(kDirty, {"-i2"}));
+}
+
+TEST_F(TreeTest, ReadOnlyFolderGivesAClearMessageAndLosesNothing) {
+  How how;
+  if (geteuid() == 0) {
+    // Root writes in any folder: run as an ordinary user instead.
+    struct passwd* nobody = getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "running as root, and there is no user nobody to run as";
+    how.user = nobody->pw_uid;
+    how.group = nobody->pw_gid;
+  }
+  folder("locked");
+  put("locked/a.cc", kDirty);
+  put("locked/b.cc", formatted(kDirty));
+  // A folder the walk cannot list is named, and the walk goes on.
+  folder("locked/private");
+  put("locked/private/c.cc", kDirty);
+  folder("locked/z");
+  put("locked/z/d.cc", kDirty);
+  ASSERT_EQ(chmod(path("locked/private").c_str(), 0), 0);
+  ASSERT_EQ(chmod(path("locked/z").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+  TreeRun r = run({"locked"}, how);
+  if (r.status == 126) GTEST_SKIP() << "the user nobody cannot run " PLIM_TREE_BINARY;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plim-tree: locked/a.cc: not replaced: cannot create a temporary file in locked: "
+            "Permission denied\n"
+            "plim-tree: locked/private: cannot read the folder: Permission denied\n"
+            "plim-tree: locked/z/d.cc: not replaced: cannot create a temporary file in locked/z: "
+            "Permission denied\n"
+            "plim-tree: 4 files seen, 0 changed, 3 refused\n");
+  EXPECT_EQ(get("locked/a.cc"), kDirty);
+  EXPECT_EQ(get("locked/b.cc"), formatted(kDirty));
+  ASSERT_EQ(chmod(path("locked/private").c_str(), 0755), 0);
+  EXPECT_EQ(get("locked/private/c.cc"), kDirty);
+  EXPECT_EQ(get("locked/z/d.cc"), kDirty);
+}
+
+TEST_F(TreeTest, FailedWriteKeepsTheOriginalAndRemovesTheTemporaryFile) {
+  // A file-size limit fails the write of the large file only; it binds
+  // root too.
+  std::string large;
+  while (large.size() < 64 * 1024) large += kDirty;
+  put("large.cc", large);
+  put("small.cc", kDirty);
+  How how;
+  how.file_size_limit = 16 * 1024;
+  TreeRun r = run({"."}, how);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plim-tree: ./large.cc: not replaced: cannot write the formatted text: File too large\n"
+            "plim-tree: 2 files seen, 1 changed, 1 refused\n");
+  EXPECT_EQ(get("large.cc"), large);
+  EXPECT_EQ(get("small.cc"), formatted(kDirty));
+}
+
+TEST_F(TreeTest, FileDeletedDuringTheRunIsReportedNotFatal) {
+  struct Case {
+    const char* hook;
+    std::string message;
+  } cases[] = {
+      {"delete-before-read:./b.cc", "./b.cc: cannot read: No such file or directory"},
+      // The file must not come back as the formatted text.
+      {"delete-before-replace:./b.cc",
+       "./b.cc: not replaced: it was deleted or changed while being formatted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hook);
+    put("a.cc", kDirty);
+    put("b.cc", kDirty);
+    put("c.cc", kDirty);
+    How how;
+    how.env = {std::string("PLIM_TREE_TEST_HOOK=") + c.hook};
+    TreeRun r = run({"-j2", "."}, how);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "plim-tree: " + c.message + "\nplim-tree: 3 files seen, 2 changed, 1 refused\n");
+    struct stat info;
+    EXPECT_NE(lstat(path("b.cc").c_str(), &info), 0);
+    EXPECT_EQ(get("a.cc"), formatted(kDirty));
+    EXPECT_EQ(get("c.cc"), formatted(kDirty));
+    made_.erase("b.cc");
+  }
+}
+
+// A run held with its temporary file on disk: the first signal lets the
+// worker drop it; when the worker does not come back (a slow write), a
+// second signal ends the process at once, and the registry of temporary
+// files removes it then.
+TEST_F(TreeTest, InterruptWithATemporaryFileOnDisk) {
+  struct Case {
+    const char* what;
+    const char* hook;
+    std::vector<int> signals;
+  } cases[] = {
+      {"SIGINT", "pause-before-rename", {SIGINT}},
+      {"SIGTERM", "pause-before-rename", {SIGTERM}},
+      {"SIGINT then SIGTERM, worker stuck", "hang-before-rename", {SIGINT, SIGTERM}},
+      {"SIGINT twice, worker stuck", "hang-before-rename", {SIGINT, SIGINT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("a.cc", kDirty, 0640);
+    put("held.cc", kDirty, 0640);
+    put("z.cc", kDirty, 0640);
+    std::string out = root_ + ".out", err = root_ + ".err";
+    How how;
+    how.env = {std::string("PLIM_TREE_TEST_HOOK=") + c.hook + ":./held.cc"};
+    pid_t pid = start(root_, {"-j1", "."}, how, out, err);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool temporary_seen = false;
+    // With one worker, a.cc is done before held.cc starts and z.cc waits:
+    // a file beside them then is held.cc's temporary file.
+    while (!temporary_seen && std::chrono::steady_clock::now() < deadline) {
+      temporary_seen = get("a.cc") != kDirty && files_now().size() > made_.size();
+      if (!temporary_seen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int s : c.signals) {
+      kill(pid, s);
+      // Two pending signals of one kind would count once.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    auto sent = std::chrono::steady_clock::now();
+    int status = wait_for(pid);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    std::string errors = read_file(err);
+    unlink(out.c_str());
+    unlink(err.c_str());
+    ASSERT_TRUE(temporary_seen) << "the held file's temporary file never appeared";
+    EXPECT_EQ(status, 130) << errors;
+    EXPECT_LT(seconds, 10.0) << "the run did not stop at the signal";
+    EXPECT_NE(errors.find("interrupted"), std::string::npos) << errors;
+    EXPECT_EQ(get("a.cc"), formatted(kDirty));
+    EXPECT_EQ(get("held.cc"), kDirty);
+    EXPECT_EQ(get("z.cc"), kDirty);
+    EXPECT_EQ(files_now(), made_);
+  }
+}
+
+// Reads what the terminal shows until it holds `until` (or, when empty,
+// until the other side closes), for at most 20 seconds.
+std::string read_terminal(int master, std::string* screen, const std::string& until) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!until.empty() && screen->find(until) != std::string::npos) break;
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO: the last writer closed its side
+    screen->append(buffer, static_cast<size_t>(n));
+  }
+  return *screen;
+}
+
+// The progress line needs a terminal and a run of more than a second: a
+// held file makes the run long, and an interrupt ends it.
+TEST_F(TreeTest, ProgressLineOnATerminalOnlyForLongRuns) {
+  struct Case {
+    const char* what;
+    bool held;
+    bool terminal;
+  } cases[] = {
+      {"a run held past a second, on a terminal", true, true},
+      {"a short run, on a terminal", false, true},
+      {"a run held past a second, into a file", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string err = c.terminal ? ptsname(master) : root_ + ".err";
+    put("a.cc", kDirty);
+    put("held.cc", kDirty);
+    How how;
+    if (c.held) how.env = {"PLIM_TREE_TEST_HOOK=pause-before-rename:./held.cc"};
+    std::string out = root_ + ".out";
+    pid_t pid = start(root_, {"-j1", "."}, how, out, err);
+    std::string screen;
+    if (c.held && c.terminal) read_terminal(master, &screen, "MB/s");
+    if (c.held && !c.terminal) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (c.held) kill(pid, SIGINT);
+    if (c.terminal) read_terminal(master, &screen, c.held ? "interrupted after" : "refused");
+    int status = wait_for(pid);
+    if (!c.terminal) screen = read_file(err);
+    close(master);
+    unlink(out.c_str());
+    unlink((root_ + ".err").c_str());
+    EXPECT_EQ(status, c.held ? 130 : 0);
+    if (c.held && c.terminal) {
+      size_t line = screen.find("\rplim-tree: 1 of 2 files, ");
+      ASSERT_NE(line, std::string::npos) << screen;
+      EXPECT_NE(screen.find(" MB/s", line), std::string::npos) << screen;
+      // Blanked before the summary is written over it.
+      size_t summary = screen.find("plim-tree: interrupted after 1 of 2 files");
+      ASSERT_NE(summary, std::string::npos) << screen;
+      size_t blank = screen.rfind("                                \r", summary);
+      EXPECT_TRUE(blank != std::string::npos && blank > line) << screen;
+    } else {
+      EXPECT_EQ(screen.find("MB/s"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find('\r', 0), c.terminal ? screen.find("\r\n") : std::string::npos)
+          << screen;
+      EXPECT_NE(screen.find(c.held ? "plim-tree: interrupted after 1 of 2 files"
+                                   : "plim-tree: 2 files seen, 2 changed, 0 refused"),
+                std::string::npos)
+          << screen;
+    }
+  }
+}
+
+TEST_F(TreeTest, InterruptRemovesTemporaryFilesAndKeepsEveryFileWhole) {
+  // Large enough that the run is still going when its first file has been
+  // replaced, even on a fast machine.
+  std::string text;
+  while (text.size() < 96 * 1024) text += kDirty + "// " + std::to_string(text.size()) + "\n";
+  const std::string done = formatted(text);
+  struct Case {
+    const char* what;
+    std::vector<int> signals;  // sent one after the other
+  } cases[] = {
+      {"SIGINT", {SIGINT}},
+      {"SIGTERM", {SIGTERM}},
+      // A second signal ends the run at once, in the middle of files.
+      {"SIGINT then SIGTERM", {SIGINT, SIGTERM}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string top = std::string("big_") + std::to_string(c.signals.size()) + "_" +
+                      std::to_string(c.signals[0]);
+    folder(top);
+    std::vector<std::string> names;
+    std::map<std::string, ino_t> inodes;
+    for (int d = 0; d < 10; d++) {
+      folder(top + "/d" + std::to_string(d));
+      for (int f = 0; f < 40; f++) {
+        std::string name = top + "/d" + std::to_string(d) + "/f" + std::to_string(f) + ".cc";
+        put(name, text);
+        names.push_back(name);
+        inodes[name] = stat_of(path(name)).st_ino;
+      }
+    }
+    std::string out = root_ + ".out", err = root_ + ".err";
+    pid_t pid = start(root_, {"-j4", top}, How(), out, err);
+    // Wait for the first replacement: a new inode under a name.
+    bool replaced = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!replaced && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& name : names) {
+        struct stat info;
+        if (lstat(path(name).c_str(), &info) == 0 && info.st_ino != inodes[name]) {
+          replaced = true;
+          break;
+        }
+      }
+    }
+    for (int s : c.signals) kill(pid, s);
+    int status = wait_for(pid);
+    std::string errors = read_file(err);
+    unlink(out.c_str());
+    unlink(err.c_str());
+    ASSERT_TRUE(replaced) << "no file was replaced in a minute";
+    EXPECT_EQ(status, 130) << errors;
+    EXPECT_NE(errors.find("interrupted"), std::string::npos) << errors;
+    size_t formatted_files = 0, original_files = 0;
+    for (const std::string& name : names) {
+      std::string now = get(name);
+      if (now == done)
+        formatted_files++;
+      else if (now == text)
+        original_files++;
+      else
+        ADD_FAILURE() << name << " is neither the original nor the formatted text";
+    }
+    EXPECT_GE(formatted_files, 1u);
+    // The interrupt stopped the run before its end.
+    EXPECT_GE(original_files, 1u);
+  }
+}
+
+}  // namespace
