@@ -65,6 +65,8 @@ static std::string check_modern(const std::string& input, const std::vector<std:
     if (!r.err.empty()) return "a message after a complete run";
     if (!plim::keeps_program(input, r.out, o) && !has_stray_token(input))
       return "-m: tokens joined, split or changed";
+    if (format_text(r.out, options).out != r.out && !has_stray_token(input))
+      return "-m: formatting the output again changes it";
     return "";
   }
   if (r.err.compare(0, 5, "Error") != 0) return "wrong error message";

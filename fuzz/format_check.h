@@ -17,7 +17,8 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second);
 // aside under -x), all of them after a complete run and a prefix of them
 // after an input error; the error message is exact; non-empty output ends
 // with a line end. Under -m (a bit of the first byte), a complete run keeps
-// the input's tokens, by plim's own tokenizer.
+// the input's tokens, by plim's own tokenizer, and its output is a fixed
+// point: formatting it again gives it back.
 std::string check_formatting(const uint8_t* data, size_t size);
 
 #endif

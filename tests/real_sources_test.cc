@@ -1,7 +1,8 @@
 // Real C++ that nobody here wrote, unprepared: every libstdc++ header of
 // the machine and googletest's sources, in the -m option sets. Each formats
 // to its end and comes out the same program, by clang's raw lexer and the
-// directives after line splicing.
+// directives after line splicing; and formatting the output again gives it
+// back, with no line that ends in a blank.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,38 @@ TEST(RealSources, ModernFormattingNeverChangesTheProgram) {
     std::vector<std::string> differences = program_differences(input, outputs);
     for (size_t k = 0; k < differences.size(); k++)
       if (!differences[k].empty()) return "[" + joined(kModernSets[k]) + "] " + differences[k];
+    return std::string();
+  });
+  for (size_t i = 0; i < failures.size() && i < 20; i++) ADD_FAILURE() << failures[i];
+  EXPECT_EQ(failures.size(), 0u) << "of " << files.size() << " files";
+}
+
+// The first line of text that ends in a blank or a tab, or 0.
+int line_ending_in_blank(const std::string& text) {
+  int line = 1;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\n') continue;
+    size_t end = i > 0 && text[i - 1] == '\r' ? i - 1 : i;
+    if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) return line;
+    line++;
+  }
+  return 0;
+}
+
+TEST(RealSources, ModernFormattingIsAFixedPoint) {
+  std::vector<fs::path> files = real_sources();
+  if (files.empty()) GTEST_SKIP() << "no libstdc++ headers or googletest sources on this machine";
+  std::vector<std::string> failures = for_each_source(files, [](const fs::path& file) {
+    std::string input = slurp(file);
+    for (const auto& options : kModernSets) {
+      plim::Options o = plim::options_from_arguments(options);
+      std::string first, second;
+      if (plim::format(input, first, o) != plim::Status::ok) return "[" + joined(options) + ": not formatted]";
+      plim::format(first, second, o);
+      if (second != first) return "[" + joined(options) + "] formatting the output again changes it";
+      if (int line = line_ending_in_blank(first))
+        return "[" + joined(options) + "] line " + std::to_string(line) + " ends in a blank";
+    }
     return std::string();
   });
   for (size_t i = 0; i < failures.size() && i < 20; i++) ADD_FAILURE() << failures[i];

@@ -22,6 +22,8 @@ struct ScanState {
   int comment_continues;          // a preprocessor line ended inside "/*"
   int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
   int16_t modern;                 // -m: the tokens of today's C++
+  int16_t skip_line_ends;         // -m with -b or -x: line ends are blanks
+  int16_t skip_comments;          // -m with -x: comments are blanks
   int line_has_code;              // -m: a token other than a comment is on this line
   long line;                      // input line of the character read last, from 1
   int too_long;                   // a token passed TOKEN_TEXT_LIMIT
@@ -47,6 +49,8 @@ struct FormatState {
   int16_t blank_owed;          // -m: a blank goes before the next text on the line
   int16_t after_splice;        // -m: the next token joins the splice before it
   TokenKind written_kind;      // -m: kind of the token written last
+  int16_t comment_here;        // -m: a comment was aligned on this output line
+  int16_t comment_above;       // -m: the same for the output line before
   long error_line;             // where the token of an input error starts
   int error_column;
   int16_t pending_newlines;    // line breaks owed before the next text

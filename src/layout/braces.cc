@@ -21,7 +21,9 @@ void close_brace_rule(FormatState* s) {
   flush_newlines(s);
   s->paren_depth = 0;
   s->at_statement_start = 1;
-  s->level = add_to_level(s->level, -1);  // the brace stands at the outer level
+  // The brace stands at the outer level; under -m never below 0, so that a
+  // surplus '}' does not unindent what follows it.
+  if (!s->opt_modern || s->level > 0) s->level = add_to_level(s->level, -1);
   if (s->brace_depth > 0) s->brace_depth--;
   s->after_close_brace = 1;
   if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat)

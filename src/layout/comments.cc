@@ -23,8 +23,98 @@ static void break_after_top_level_block(FormatState* s) {
   }
 }
 
+// The outdent of a comment that stays in column 0. The default mode's -10
+// reaches column 0 up to level 10; under -m it must at any level, or the
+// next run would find the comment elsewhere and indent it.
+static int16_t col1_extra_level(const FormatState* s) {
+  return s->opt_modern ? -LEVEL_LIMIT : COL1_EXTRA_LEVEL;
+}
+
 static bool keeps_column_1(const FormatState* s, int16_t start) {
   return s->opt_keep_col1_comments && start == 1;
+}
+
+static void pad_to_comment_column(FormatState* s);
+
+// The column of the character written back places before the last, as the
+// next run will count it: a tab written inside a text runs on to its stop
+// there, where the writer counted one. Read off the output line in the
+// block; the writer's count where its start has gone out already.
+static int column_read_back(const FormatState* s, int back) {
+  const OutStream* out = &s->output;
+  const unsigned char* at = out->pos - back;
+  const unsigned char* p = at;
+  while (p > out->block && p[-1] != '\n') p--;
+  if (p == out->block && s->out_column - back != at - p) return s->out_column - back;
+  int w = s->scan.input_tab_width;
+  int column = 0;
+  for (; p < at; p++) column = *p == '\t' && w > 0 ? tab_stop_from(column + 1, w) : column + 1;
+  return column;
+}
+
+// Under -m a comment is placed from the output alone, so that formatting
+// the output again places it the same: one that begins its output line
+// stands at the line's indentation; one after code is aligned as in the
+// default mode, on the column of the comment on the output line above when
+// that fits, and goes to a line of its own when it does not fit at all.
+static void place_comment_modern(FormatState* s, const Token* t) {
+  settle_blank(s);
+  // Measured as it will be written, without the blanks that end its line.
+  int width = t->width;
+  while (width > 0 && (t->text[width - 1] == ' ' || t->text[width - 1] == '\t')) width--;
+  if (s->out_column == 0) {
+    s->last_comment_column = 0;
+    return;
+  }
+  int o = s->out_column;
+  int k = (o + COMMENT_GRID - 1) / COMMENT_GRID * COMMENT_GRID;
+  if (s->comment_above && s->last_comment_column > o && s->last_comment_column + width <= LINE_WIDTH)
+    k = s->last_comment_column;
+  if (k < LOWEST_COMMENT_COLUMN) k = LOWEST_COMMENT_COLUMN;
+  if (o + COMMENT_GAP > k) k += COMMENT_GAP;
+  while (k + width > LINE_WIDTH && k - COMMENT_GRID >= o + COMMENT_GAP) k -= COMMENT_GRID;
+  if (k + width > LINE_WIDTH) {
+    emit_line_end(s);
+    s->last_comment_column = 0;
+    return;
+  }
+  s->comment_column = clamp_int16(k);
+  pad_to_comment_column(s);
+  s->last_comment_column = s->out_column;
+  s->comment_here = 1;
+}
+
+static int first_visible_column(const char* line);
+
+// Under -m a block comment's lines are never broken: each later line keeps
+// its offset, in the input, from the comment's first character, and goes
+// out in blanks from the column where that character went, its trailing
+// blanks left out; a line of blanks is an empty line.
+static void write_comment_modern(FormatState* s, const Token* t) {
+  const char* p = t->text;
+  const char* end = p + t->length;
+  const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+  const char* line_end = lf ? lf : end;
+  int n = static_cast<int>(line_end - p);
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+  emit_unwrapped(s, p, n);
+  int first = column_read_back(s, n);  // where the comment's '/' stands
+  while (line_end < end) {
+    out_line_end(s);
+    s->extra_level = 0;
+    s->out_column = 0;
+    p = line_end + 1;
+    lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    line_end = lf ? lf : end;
+    int target = first + first_visible_column(p) - t->start_column;
+    while (p < line_end && (*p == ' ' || *p == '\t')) p++;
+    n = static_cast<int>(line_end - p);
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+    if (n == 0) continue;
+    if (target > 0) out_fill(&s->output, ' ', static_cast<size_t>(target));
+    out_write(&s->output, p, static_cast<size_t>(n));
+    s->out_column = cap_int16((target > 0 ? target : 0) + n);
+  }
 }
 
 void block_comment_rule(FormatState* s) {
@@ -35,10 +125,16 @@ void block_comment_rule(FormatState* s) {
   s->after_close_brace = 0;
   if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
     emit_line_end(s);
-  if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
-  place_comment(s, start, s->cur->width);
-  s->pending_newlines = 0;
-  write_comment_lines(s, s->cur->text, s->cur->length, start);
+  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level(s);
+  if (s->opt_modern) {
+    place_comment_modern(s, s->cur);
+    s->pending_newlines = 0;
+    write_comment_modern(s, s->cur);
+  } else {
+    place_comment(s, start, s->cur->width);
+    s->pending_newlines = 0;
+    write_comment_lines(s, s->cur->text, s->cur->length, start);
+  }
   s->written_kind = TK_BLOCK_COMMENT;
   s->after_splice = 0;
   if (keeps_column_1(s, start)) s->extra_level = 0;
@@ -51,10 +147,16 @@ void line_comment_rule(FormatState* s) {
   if (s->opt_strip) return;
   break_after_top_level_block(s);
   s->after_close_brace = 0;
-  if (keeps_column_1(s, start)) s->extra_level = COL1_EXTRA_LEVEL;
-  place_comment(s, start, s->cur->width);
-  s->pending_newlines = 0;
-  emit_token(s, s->cur);
+  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level(s);
+  if (s->opt_modern) {
+    place_comment_modern(s, s->cur);
+    s->pending_newlines = 0;
+    emit_lines_trimmed(s, s->cur);
+  } else {
+    place_comment(s, start, s->cur->width);
+    s->pending_newlines = 0;
+    emit_token(s, s->cur);
+  }
   emit_line_end(s);
   if (keeps_column_1(s, start)) s->extra_level = 0;
   end_input_line(s);  // the line end this comment consumed never arrives as a token
@@ -85,7 +187,6 @@ static bool aligns_at_line_start(const FormatState* s, int16_t start) {
 }
 
 void place_comment(FormatState* s, int16_t start, int width) {
-  if (s->opt_modern) settle_blank(s);
   if (s->out_column == 0 && !aligns_at_line_start(s, start)) {
     s->last_comment_column = 0;
     return;
@@ -103,8 +204,6 @@ void place_comment(FormatState* s, int16_t start, int width) {
   if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
   s->comment_column = clamp_int16(k);
   pad_to_comment_column(s);
-  // Under -m a comment that follows a '/' directly would read as another.
-  if (s->opt_modern && s->out_column > 0 && out_last(&s->output, 1) == '/') emit_char(s, ' ');
   s->last_comment_column = s->out_column;
 }
 

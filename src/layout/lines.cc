@@ -21,8 +21,7 @@ void newline_rule(FormatState* s) {
 void splice_rule(FormatState* s) {
   flush_newlines(s);
   s->blank_owed = 0;
-  emit_joined(s, s->cur);
-  s->written_kind = TK_SPLICE;
+  emit_lines_trimmed(s, s->cur);
   s->after_splice = 1;
 }
 

@@ -53,7 +53,11 @@ void operator_rule(FormatState* s) {
   s->next = next_token(s);
   s->next_kind = s->next->kind;
   TokenKind last = s->last_kind;
-  if (ends_operand(last) && starts_operand(s->next_kind)) {
+  // Under -m an operand that has just ended makes the operator infix,
+  // whatever follows: a later run may find a line break after it, where
+  // this one found the next token.
+  bool operand_next = s->opt_modern || starts_operand(s->next_kind);
+  if (ends_operand(last) && operand_next) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
     if (!(s->out_column == 0 || strip_blank)) emit_blank(s);
   } else {
@@ -108,7 +112,10 @@ void preprocessor_rule(FormatState* s) {
   s->paren_depth = 0;
   if (s->out_column != 0) emit_line_end(s);
   s->level -= 100;  // no indentation for this one write
-  emit_token(s, s->cur);
+  if (s->opt_modern)
+    emit_lines_trimmed(s, s->cur);
+  else
+    emit_token(s, s->cur);
   s->level += 100;
   emit_line_end(s);
 }

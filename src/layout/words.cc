@@ -30,7 +30,10 @@ void word_rule(FormatState* s) {
     if ((strcmp(text, "case") == 0 || s->next_kind == TK_COLON) && !s->opt_strip &&
         s->out_column != 0)
       emit_line_end(s);
-    s->extra_level = -1;  // after the line break, which clears it
+    // After the line break, which clears it. Under -m only a label is
+    // outdented: not the "default" of "= default;", say, whose outdent
+    // would come and go with the line breaks before it.
+    if (!s->opt_modern || text[0] == 'c' || s->next_kind == TK_COLON) s->extra_level = -1;
   }
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
     emit_line_end(s);

@@ -172,9 +172,11 @@ static void emit_token_parted(FormatState* s, const Token* t) {
     bool fits_with_blank = s->out_column + 1 + t->width <= LINE_WIDTH;
     bool blank = s->blank_owed || (s->out_column > 0 && joins_written(s, t));
     s->blank_owed = 0;
-    if (blank) {
-      if (s->out_column == 0 || fits_with_blank)
-        emit_char(s, ' ');  // at a line start, after the indentation
+    // A blank owed at a line start is left out too, as after a wrap: the
+    // next run finds the token there either way.
+    if (blank && s->out_column > 0) {
+      if (fits_with_blank)
+        emit_char(s, ' ');
       else
         wrap_line(s);
     }
@@ -187,4 +189,37 @@ void settle_blank(FormatState* s) {
   if (!s->blank_owed) return;
   s->blank_owed = 0;
   if (s->out_column > 0) emit_char(s, ' ');
+}
+
+void emit_unwrapped(FormatState* s, const char* text, int width) {
+  int column = s->out_column;
+  if (column == 0) column = write_indentation(s, text, width);
+  out_write(&s->output, text, static_cast<size_t>(width));
+  s->out_column = cap_int16(column + width);
+  apply_level_change(s);
+}
+
+// Length of the n characters at p without the blanks and tabs that end them.
+static size_t trimmed_length(const char* p, size_t n) {
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+  return n;
+}
+
+void emit_lines_trimmed(FormatState* s, const Token* t) {
+  const char* p = t->text;
+  const char* end = p + t->length;
+  const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+  const char* line_end = lf ? lf : end;
+  emit_unwrapped(s, p, static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p))));
+  while (line_end < end) {
+    out_line_end(s);
+    s->extra_level = 0;
+    p = line_end + 1;
+    lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    line_end = lf ? lf : end;
+    size_t n = trimmed_length(p, static_cast<size_t>(line_end - p));
+    out_write(&s->output, p, n);
+    s->out_column = cap_int16(static_cast<int>(n));
+  }
+  s->written_kind = t->kind;
 }

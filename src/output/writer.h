@@ -21,6 +21,10 @@ inline int text_width(const char* text) {
 inline void out_line_end(FormatState* state) {
   if (state->crlf) out_putc(&state->output, '\r');
   out_putc(&state->output, '\n');
+  if (state->opt_modern) {
+    state->comment_above = state->comment_here;
+    state->comment_here = 0;
+  }
 }
 
 // Writes text, whose first line is width characters wide, at the current
@@ -50,6 +54,16 @@ void emit_joined(FormatState* state, const Token* token);
 // Under -m, writes the blank owed before a comment, which is placed from
 // the column after it, as the default mode places it.
 void settle_blank(FormatState* state);
+
+// Writes text where the output stands (after the indentation at a line
+// start) with no wrap: under -m, a comment's first line.
+void emit_unwrapped(FormatState* state, const char* text, int width);
+
+// Writes a token's lines with the blanks and tabs that end each left out,
+// the first where the output stands (after the indentation at a line
+// start), the later ones as they stand, with no wrap: under -m, a line
+// comment, a directive or a splice, whose trailing blanks mean nothing.
+void emit_lines_trimmed(FormatState* state, const Token* token);
 
 // Writes a character other than a line feed as emit_text does.
 inline void emit_char(FormatState* state, char c) {

@@ -22,6 +22,8 @@ bool set_options(FormatState* s, const plim::Options& o) {
   s->opt_strip = o.strip;
   s->opt_modern = o.modern;
   s->scan.modern = o.modern;
+  s->scan.skip_line_ends = o.modern && (o.reformat || o.strip);
+  s->scan.skip_comments = o.modern && o.strip;
   return true;
 }
 

@@ -51,11 +51,26 @@ struct Reader {
   }
 };
 
+// The text of a line comment, directive or splice without the blanks and
+// tabs that end its lines, which -m leaves out.
+std::string trimmed_lines(const Token* t) {
+  std::string out;
+  for (int i = 0; i < t->length; i++) {
+    char c = t->text[i];
+    if (c == '\n')
+      while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    out.push_back(c);
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  return out;
+}
+
 // Block comments are re-indented and may be broken at column 80, and a
 // splice before a comment takes the comment's indentation: their characters
 // count, not their blanks.
 bool same_token(const Token* a, const Token* b) {
   if (a->kind != b->kind) return false;
+  if (a->kind == TK_LINE_COMMENT || a->kind == TK_PREPROCESSOR) return trimmed_lines(a) == trimmed_lines(b);
   if (a->kind == TK_BLOCK_COMMENT || a->kind == TK_SPLICE) {
     std::string x, y;
     append_visible(&x, a->text, static_cast<size_t>(a->length));

@@ -1191,6 +1191,8 @@ static void note_line_code(ScanState* sc, const Token* t) {
     case TK_BLOCK_COMMENT:
       if (t->width != t->length) sc->line_has_code = 0;  // it ends on a later line
       break;
+    case TK_SPLICE:
+      break;  // the logical line goes on
     default:
       sc->line_has_code = 1;
   }
@@ -1200,6 +1202,12 @@ static void note_line_code(ScanState* sc, const Token* t) {
 template <class C>
 static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
   int ch = first_visible(c);
+  // With -b or -x the input's line ends give the layout nothing: they are
+  // read as blanks, and the tokens on both sides decide alone.
+  while (ch == '\n' && c->scan->skip_line_ends) {
+    c->scan->line_has_code = 0;
+    ch = first_visible(c);
+  }
   switch (ch == IN_END ? ch : modern_start_kinds.of[ch]) {
     case TK_WORD:
     case '_':
@@ -1265,18 +1273,20 @@ static inline __attribute__((always_inline)) void scan_at(C* c) {
 
 void scan_modern_token(ScanState* sc, Token* token) {
   InStream* input = &sc->input;
-  int guard = token->capacity - 2, max = token->capacity - 1;
-  ModernCursor c;
-  c.pos = input->pos;
-  c.end = input->end;
-  c.to = c.text = token->text;
-  c.token = token;
-  c.scan = sc;
-  c.guard = guard;
-  c.max = max;
-  scan_at_modern(&c);
-  note_line_code(sc, token);
-  input->pos = c.pos;
+  // With -x, comments go as line ends do: the tokens on both sides decide.
+  do {
+    ModernCursor c;
+    c.pos = input->pos;
+    c.end = input->end;
+    c.to = c.text = token->text;
+    c.token = token;
+    c.scan = sc;
+    c.guard = token->capacity - 2;
+    c.max = token->capacity - 1;
+    scan_at_modern(&c);
+    note_line_code(sc, token);
+    input->pos = c.pos;
+  } while (sc->skip_comments && (token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT));
 }
 
 void scan_default_token(ScanState* sc, Token* token) {

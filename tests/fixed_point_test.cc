@@ -1,0 +1,80 @@
+// Under -m formatting is a fixed point: formatting the output again gives
+// it back, and no line ends in a blank. Each case is a small input whose
+// second run moved before -m's layout kept it still.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plim/plim.h"
+#include "support/format.h"
+
+namespace {
+
+// The first line of text that ends in a blank or a tab, or 0.
+int line_ending_in_blank(const std::string& text) {
+  int line = 1;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\n') continue;
+    size_t end = i > 0 && text[i - 1] == '\r' ? i - 1 : i;
+    if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) return line;
+    line++;
+  }
+  return 0;
+}
+
+TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
+  const std::string long_name(60, 'n');
+  const struct {
+    const char* cause;
+    std::string input;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"an operator the wrap leaves at a line's end",
+       "x = " + long_name + " + another_name_that_wraps;", {"-m"}},
+      {"an operator before a line end, joined by -b", "template<typename T>\nstruct S;", {"-m", "-b"}},
+      {"a '>' before '::' that the wrap parts", "typedef std::reverse_iterator<" + long_name + ">::x y;",
+       {"-m", "-c"}},
+      {"later lines of a block comment", "{\n    /*\n     * text\n     */\n}", {"-m"}},
+      {"a block comment line past column 80",
+       "/* " + long_name + " words that pass the line's end */", {"-m"}},
+      {"a block comment after a long line", "x = \"" + std::string(90, 's') + "\";\n/* c */", {"-m"}},
+      {"blanks that end lines", "extern \"C++\" {\nint a;   \n/* c   \n   d   */\n#define X 1   \n}",
+       {"-m", "-b"}},
+      {"a trailing comment's column from the line above", "a;   // NOLINT\nbbbb;  // two\n", {"-m"}},
+      {"-x: a line end between tokens", "f(x)\n{\n  x;\n}", {"-m", "-x"}},
+      {"-x: a comment between tokens", "a; // c\nb;", {"-m", "-x"}},
+      {"the default of = default; after a line break",
+       "struct S { S() noexcept(true) = " + long_name + " default; };", {"-m"}},
+      {"a column-1 comment deep inside blocks", "{{{{{{{{{{{{\n// deep\nx;\n}}}}}}}}}}}}", {"-m", "-c"}},
+      {"two blanks between tokens", "void f ()  {\n}", {"-m", "-b", "-l"}},
+      {"a surplus '}'", "}\nint a;\nstruct s {\nint b;\n};", {"-m"}},
+      {"a blank at a line start before a stray character", "x = " + long_name + " + y $ z;", {"-m"}},
+      {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
+      {"a comment too wide for the room after the code",
+       "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    Formatted first = format_text(c.input, c.options);
+    ASSERT_EQ(first.status, 0);
+    Formatted second = format_text(first.out, c.options);
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(line_ending_in_blank(first.out), 0) << first.out;
+    EXPECT_TRUE(plim::keeps_program(c.input, first.out, plim::options_from_arguments(c.options)));
+  }
+}
+
+// The -m layout rules of their own, held against their examples.
+TEST(FixedPoint, ModernLayoutRules) {
+  // No run of blanks between two tokens.
+  EXPECT_EQ(formatted("void f ()  {\nx;\n}", {"-m", "-b", "-l"}), "void f () {\n    x;\n}\n");
+  // The level never goes below 0.
+  EXPECT_EQ(formatted("}\nint a;\n{\nb;\n}", {"-m"}), "}\nint a;\n{\n    b;\n}\n");
+  // An operand that has just ended makes an operator infix, a line end after it too.
+  EXPECT_EQ(formatted("x = a +\nb;", {"-m"}), "x = a +\n    b;\n");
+  // Only a label is outdented: not the "default" of "= default;".
+  EXPECT_EQ(formatted("struct S {\nS() =\ndefault;\n};", {"-m"}), "struct S {\n    S () =\n        default;\n};\n");
+}
+
+}  // namespace
