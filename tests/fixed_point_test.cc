@@ -8,20 +8,9 @@
 
 #include "plim/plim.h"
 #include "support/format.h"
+#include "support/source_text.h"
 
 namespace {
-
-// The first line of text that ends in a blank or a tab, or 0.
-int line_ending_in_blank(const std::string& text) {
-  int line = 1;
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] != '\n') continue;
-    size_t end = i > 0 && text[i - 1] == '\r' ? i - 1 : i;
-    if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) return line;
-    line++;
-  }
-  return 0;
-}
 
 TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
   const std::string long_name(60, 'n');

@@ -17,6 +17,7 @@
 
 #include "plim/plim.h"
 #include "support/same_program.h"
+#include "support/source_text.h"
 
 namespace fs = std::filesystem;
 
@@ -102,18 +103,6 @@ TEST(RealSources, ModernFormattingNeverChangesTheProgram) {
   });
   for (size_t i = 0; i < failures.size() && i < 20; i++) ADD_FAILURE() << failures[i];
   EXPECT_EQ(failures.size(), 0u) << "of " << files.size() << " files";
-}
-
-// The first line of text that ends in a blank or a tab, or 0.
-int line_ending_in_blank(const std::string& text) {
-  int line = 1;
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] != '\n') continue;
-    size_t end = i > 0 && text[i - 1] == '\r' ? i - 1 : i;
-    if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) return line;
-    line++;
-  }
-  return 0;
 }
 
 TEST(RealSources, ModernFormattingIsAFixedPoint) {

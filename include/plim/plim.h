@@ -24,7 +24,10 @@ struct Options {
   bool brace_same_line = false;     // -l: with -b, an opening brace stays on the line before it
   bool keep_col1_comments = false;  // -c: comments that start in input column 1 stay in column 0
   bool strip = false;         // -x: remove comments, indentation and most blanks; indent_width is then not used
-  bool modern = false;        // -m: read today's C++ (C++23 tokens, continued directives, tokens of any length)
+  // -m: read today's C++ (C++23 tokens kept whole, continued directives,
+  // tokens up to 64 MiB, CR LF kept, Ctrl-Z a byte), never change the
+  // program, and make the output a fixed point with no trailing blanks.
+  bool modern = false;
 };
 
 // The options that these command-line arguments set, by the command's own

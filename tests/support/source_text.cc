@@ -162,3 +162,14 @@ std::string split_long_tokens(const std::string& text, size_t max_length) {
   }
   return out;
 }
+
+int line_ending_in_blank(const std::string& text) {
+  int line = 1;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\n') continue;
+    size_t end = i > 0 && text[i - 1] == '\r' ? i - 1 : i;
+    if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) return line;
+    line++;
+  }
+  return 0;
+}

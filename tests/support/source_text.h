@@ -25,4 +25,8 @@ std::string join_digit_separators(const std::string& text);
 // fits the tokenizer's text.
 std::string split_long_tokens(const std::string& text, size_t max_length = 600);
 
+// The first line of text (from 1) that ends in a blank or a tab, a CR
+// before its line feed aside; 0 when none does.
+int line_ending_in_blank(const std::string& text);
+
 #endif
