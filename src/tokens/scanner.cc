@@ -810,7 +810,8 @@ static inline __attribute__((always_inline)) void scan_comment_rest(C* c) {
 }
 
 // The token that ch, its first character, starts, by the default mode's
-// steps, which -m shares for the characters it reads alike.
+// steps. scan_at_modern repeats the cases -m reads alike in its own switch,
+// so that a token takes one dispatch in either mode.
 template <class C>
 static inline __attribute__((always_inline)) void scan_shared(C* c, int ch) {
   switch (ch == IN_END ? ch : start_kinds.of[ch]) {
