@@ -182,10 +182,25 @@ static __attribute__((noinline)) bool grow_text(ModernCursor* c) {
   return true;
 }
 
+// A step taken out of line runs on a copy of the cursor: the cursor's own
+// address never leaves the scan, so the hot paths keep it in registers.
+template <class C, class Step>
+static inline __attribute__((always_inline)) void on_copy(C* c, Step step) {
+  C copy = *c;
+  step(&copy);
+  *c = copy;
+}
+
+static inline __attribute__((always_inline)) bool grow(ModernCursor* c) {
+  bool grown = false;
+  on_copy(c, [&grown](ModernCursor* k) { grown = grow_text(k); });
+  return grown;
+}
+
 template <class C>
 static inline bool guard_holds(C* c) {
   if constexpr (C::modern)
-    return stored(c) >= c->guard && !grow_text(c);
+    return stored(c) >= c->guard && !grow(c);
   else
     return stored(c) >= c->guard;
 }
@@ -194,7 +209,7 @@ static inline bool guard_holds(C* c) {
 template <class C>
 static inline bool room_for_one(C* c) {
   if constexpr (C::modern)
-    return stored(c) < c->max || grow_text(c);
+    return stored(c) < c->max || grow(c);
   else
     return stored(c) < c->max;
 }
@@ -215,9 +230,9 @@ static inline void store_visible(C* c, int ch) {
 // after it allowed: with the line end that follows, a line splice, as
 // compilers read one.
 template <class C>
-static bool ends_in_splice(const C* c) {
+static inline __attribute__((always_inline)) bool ends_in_splice(const C* c) {
   const char* p = c->to;
-  const char* begin = c->token->text;
+  const char* begin = c->text;
   while (p > begin && (p[-1] == ' ' || p[-1] == '\t')) p--;
   return p > begin && p[-1] == '\\';
 }
@@ -258,7 +273,7 @@ static inline __attribute__((always_inline)) void finish(C* c, TokenKind kind) {
 // splice that the end followed joined no line: the line end it took is not
 // the token's, just as the line end written after the token is not.
 template <class C>
-static void finish_at_end(C* c, TokenKind kind) {
+static inline __attribute__((always_inline)) void finish_at_end(C* c, TokenKind kind) {
   if (stored(c) > 0 && c->to[-1] == '\n') c->to--;
   finish(c, kind);
 }
@@ -744,7 +759,7 @@ static inline __attribute__((always_inline)) void track_line_char(LineTracker* l
 // Under -m a directive goes on past a line end that a backslash splices,
 // or that a block comment opened in it spans: the logical line is one token.
 template <class C>
-static bool directive_continues(const C* c, const LineTracker* lt) {
+static inline __attribute__((always_inline)) bool directive_continues(const C* c, const LineTracker* lt) {
   return c->modern && (lt->state == IN_BLOCK || ends_in_splice(c));
 }
 
@@ -877,7 +892,7 @@ static inline bool is_name_char(int ch) {
 // after it (read, not given back), or NO_ROOM when the text cannot grow.
 enum { NO_ROOM = -2 };
 template <class C>
-static int take_name_rest(C* c) {
+static inline __attribute__((always_inline)) int take_name_rest(C* c) {
   for (;;) {
     take_run(c, CC_WORD, c->max);
     int ch = next_char(c);
@@ -889,18 +904,18 @@ static int take_name_rest(C* c) {
 }
 
 template <class C>
-static bool text_is(const C* c, const char* word) {
+static inline __attribute__((always_inline)) bool text_is(const C* c, const char* word) {
   size_t n = strlen(word);
   return static_cast<size_t>(stored(c)) == n && memcmp(c->token->text, word, n) == 0;
 }
 
 template <class C>
-static bool is_encoding_prefix(const C* c) {
+static inline __attribute__((always_inline)) bool is_encoding_prefix(const C* c) {
   return text_is(c, "u8") || text_is(c, "u") || text_is(c, "U") || text_is(c, "L");
 }
 
 template <class C>
-static bool is_raw_prefix(const C* c) {
+static inline __attribute__((always_inline)) bool is_raw_prefix(const C* c) {
   return text_is(c, "R") || text_is(c, "u8R") || text_is(c, "uR") || text_is(c, "UR") ||
          text_is(c, "LR");
 }
@@ -910,7 +925,7 @@ static bool is_raw_prefix(const C* c) {
 // operator""h), which compilers join to a literal too. Any other name is a
 // token of its own there.
 template <class C>
-static bool suffix_follows(const C* c) {
+static inline __attribute__((always_inline)) bool suffix_follows(const C* c) {
   if (peek(c, 0) == '_') return true;
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
@@ -926,7 +941,7 @@ static bool suffix_follows(const C* c) {
 // A user-defined-literal suffix right after a literal belongs to it; then
 // the literal is finished with kind.
 template <class C>
-static void finish_literal(C* c, TokenKind kind) {
+static inline __attribute__((always_inline)) void finish_literal(C* c, TokenKind kind) {
   if (!suffix_follows(c)) return finish(c, kind);
   int ch = next_char(c);
   if (!room_for_one(c)) return finish(c, TK_ERROR);
@@ -942,7 +957,7 @@ static void finish_literal(C* c, TokenKind kind) {
 // not one (too long, or holding a blank, a parenthesis or a backslash) is
 // read as an ordinary string from there, as its characters stand.
 template <class C>
-static void scan_raw_string_body(C* c) {
+static __attribute__((noinline)) void scan_raw_string_body(C* c) {
   char delimiter[16];
   int n = 0;
   int ch = next_char(c);
@@ -987,7 +1002,7 @@ static inline __attribute__((always_inline)) void scan_word_modern(C* c, int ch)
   if (ch == NO_ROOM) return finish(c, TK_ERROR);
   if (ch == '"' && is_raw_prefix(c)) {
     store(c, ch);
-    return scan_raw_string_body(c);
+    return on_copy(c, scan_raw_string_body<C>);
   }
   if ((ch == '"' || ch == '\'') && is_encoding_prefix(c)) {
     store(c, ch);
@@ -1003,7 +1018,7 @@ static inline __attribute__((always_inline)) void scan_word_modern(C* c, int ch)
 // '.', a sign after e, E, p or P, and a digit separator before a digit or
 // a letter.
 template <class C>
-static void scan_number_modern(C* c, int ch) {
+static inline __attribute__((always_inline)) void scan_number_modern(C* c, int ch) {
   for (;;) {
     if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
@@ -1021,7 +1036,7 @@ static void scan_number_modern(C* c, int ch) {
 
 // '.', "...", ".*", or a number that starts with '.'; ".." is two dots.
 template <class C>
-static void scan_dot_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_dot_modern(C* c) {
   int ch = next_char(c);
   give_back(c, ch);
   if (char_class(ch) & CC_DIGIT) return scan_number_modern(c, '.');
@@ -1039,13 +1054,13 @@ static void scan_dot_modern(C* c) {
 }
 
 template <class C>
-static void scan_string_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_string_modern(C* c) {
   store(c, '"');
   if (scan_string_body(c)) finish_literal(c, TK_STRING);
 }
 
 template <class C>
-static void scan_char_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_char_modern(C* c) {
   store(c, '\'');
   if (scan_char_body(c)) finish_literal(c, TK_CHAR);
 }
@@ -1054,7 +1069,7 @@ static void scan_char_modern(C* c) {
 // besides the default mode's. "<::" not followed by ':' or '>' is '<' and
 // "::", as in a<::b>.
 template <class C>
-static void scan_less_greater_modern(C* c, int first) {
+static inline __attribute__((always_inline)) void scan_less_greater_modern(C* c, int first) {
   store(c, first);
   int ch = next_char(c);
   if (ch == '=') {
@@ -1089,7 +1104,7 @@ static void scan_less_greater_modern(C* c, int first) {
 
 // ':', "::" and the digraph ":>".
 template <class C>
-static void scan_colon_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_colon_modern(C* c) {
   store(c, ':');
   int ch = next_char(c);
   if (ch == ':') {
@@ -1105,14 +1120,18 @@ static void scan_colon_modern(C* c) {
 }
 
 // '%', "%=", and the digraphs "%>", "%:" and "%:%:"; "%:" where a line's
-// code begins starts a directive.
+// code begins (had_code is 0) starts a directive.
 template <class C>
-static void scan_percent_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_percent_modern(C* c, int had_code) {
   store(c, '%');
   int ch = next_char(c);
   if (ch == ':') {
     store(c, ch);
-    if (!c->scan->line_has_code) return scan_directive_rest(c);
+    if (!had_code) {
+      scan_directive_rest(c);
+      c->scan->line_has_code = 0;
+      return;
+    }
     if (peek(c, 0) == '%' && peek(c, 1) == ':') {
       store(c, next_char(c));
       store(c, next_char(c));
@@ -1128,8 +1147,12 @@ static void scan_percent_modern(C* c) {
 // '#' starts a directive only where a line's code begins; elsewhere '#'
 // and "##" are operators, as in a macro's body.
 template <class C>
-static void scan_hash_modern(C* c) {
-  if (!c->scan->line_has_code && peek(c, 0) != '#') return scan_preprocessor(c);
+static inline __attribute__((always_inline)) void scan_hash_modern(C* c, int had_code) {
+  if (!had_code && peek(c, 0) != '#') {
+    scan_preprocessor(c);
+    c->scan->line_has_code = 0;
+    return;
+  }
   store(c, '#');
   int ch = next_char(c);
   if (ch == '#')
@@ -1141,7 +1164,7 @@ static void scan_hash_modern(C* c) {
 
 // "->" and "->*" after '-'; the rest as in the default mode.
 template <class C>
-static void scan_minus_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_minus_modern(C* c) {
   if (peek(c, 0) != '>') return scan_plus_minus_and_or(c, '-');
   store(c, '-');
   store(c, next_char(c));
@@ -1157,7 +1180,7 @@ static void scan_minus_modern(C* c) {
 // code, blanks after it allowed, is a splice, kept with the line end and
 // the next line's indentation so that its neighbours stay joined.
 template <class C>
-static void scan_backslash_modern(C* c) {
+static __attribute__((noinline)) void scan_backslash_modern(C* c) {
   if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
   const unsigned char* p = c->pos;
   while (p < c->end && (*p == ' ' || *p == '\t')) p++;
@@ -1180,23 +1203,15 @@ static void scan_backslash_modern(C* c) {
 }
 
 
-// Whether a token of this kind leaves a line's code begun: a later '#' on
-// the line is then no directive.
-static void note_line_code(ScanState* sc, const Token* t) {
-  switch (t->kind) {
-    case TK_NEWLINE:
-    case TK_LINE_COMMENT:
-    case TK_PREPROCESSOR:
-      sc->line_has_code = 0;
-      break;
-    case TK_BLOCK_COMMENT:
-      if (t->width != t->length) sc->line_has_code = 0;  // it ends on a later line
-      break;
-    case TK_SPLICE:
-      break;  // the logical line goes on
-    default:
-      sc->line_has_code = 1;
-  }
+// After a comment, a line's code is as begun as before it, unless the
+// comment ends on a later line or is a line comment, whose line then ends.
+template <class C>
+static inline __attribute__((always_inline)) void note_comment_line(C* c, int had_code) {
+  const Token* t = c->token;
+  if (t->kind == TK_LINE_COMMENT || (t->kind == TK_BLOCK_COMMENT && t->width != t->length))
+    c->scan->line_has_code = 0;
+  else if (t->kind == TK_BLOCK_COMMENT)
+    c->scan->line_has_code = had_code;
 }
 
 // The -m scan of the token at the cursor.
@@ -1209,6 +1224,10 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
     c->scan->line_has_code = 0;
     ch = first_visible(c);
   }
+  // Whether a token other than a comment came before on this line: then a
+  // '#' is no directive. Most tokens leave the line's code begun.
+  int had_code = c->scan->line_has_code;
+  c->scan->line_has_code = 1;
   switch (ch == IN_END ? ch : modern_start_kinds.of[ch]) {
     case TK_WORD:
     case '_':
@@ -1229,16 +1248,19 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
     case '>':
       return scan_less_greater_modern(c, ch);
     case '%':
-      return scan_percent_modern(c);
+      return scan_percent_modern(c, had_code);
     case '#':
-      return scan_hash_modern(c);
+      return scan_hash_modern(c, had_code);
     case '\\':
-      return scan_backslash_modern(c);
+      on_copy(c, scan_backslash_modern<C>);
+      if (c->token->kind == TK_SPLICE) c->scan->line_has_code = had_code;  // the line goes on
+      return;
     case 0:
       return finish_single(c, 0, 1, 1);  // written back as the byte it is
     // The rest as in the default mode.
     case '/':
-      return scan_slash(c);
+      scan_slash(c);
+      return note_comment_line(c, had_code);
     case '~':
     case '?':
       store(c, ch);
@@ -1256,6 +1278,7 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
     case IN_END:
       return finish(c, TK_EOF);
     case '\n':
+      c->scan->line_has_code = 0;
       return finish_single(c, ch, 1, 0);
     default:
       return finish_single(c, ch, 1, 1);
@@ -1285,7 +1308,6 @@ void scan_modern_token(ScanState* sc, Token* token) {
     c.guard = token->capacity - 2;
     c.max = token->capacity - 1;
     scan_at_modern(&c);
-    note_line_code(sc, token);
     input->pos = c.pos;
   } while (sc->skip_comments && (token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT));
 }
