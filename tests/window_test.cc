@@ -18,18 +18,14 @@ class WindowTest : public ::testing::Test {
     text_ = text;
     in_open_memory(&state_->scan.input, text_.data(), text_.size());
     scanner_reset(&state_->scan, 8);
-    state_->prev = state_->cur = nullptr;
     window_reset(state_.get());
     state_->cur = new_token(state_.get());
     state_->cur->kind = TK_NEWLINE;
     sentinel_ = state_->cur;
   }
-  // One pass of the run loop's advance: prev released, cur becomes prev,
-  // the next token becomes cur.
+  // One pass of the run loop's advance.
   Token* advance() {
-    if (state_->prev) release_token(state_->prev);
-    state_->prev = state_->cur;
-    state_->cur = next_token(state_.get());
+    advance_window(state_.get());
     return state_->cur;
   }
 
@@ -46,25 +42,13 @@ TEST_F(WindowTest, LookAheadIsScannedOnce) {
   EXPECT_EQ(state_->scan.input.pos, pos);
   EXPECT_EQ(ahead->kind, TK_WORD);
   EXPECT_STREQ(ahead->text, "a");
-  EXPECT_EQ(sentinel_->next, ahead);
-  EXPECT_EQ(ahead->prev, sentinel_);
-  EXPECT_EQ(ahead->next, nullptr);
-  // The run loop's next advance hands out the same token.
+  // The run loop's next advance hands out the same token, and the token
+  // after it is scanned only when asked for.
   EXPECT_EQ(advance(), ahead);
-}
-
-TEST_F(WindowTest, ReleaseCutsTheNeighboursLinksOnly) {
-  open("a b");
-  Token* a = advance();
-  Token* b = next_token(state_.get());
-  EXPECT_STREQ(b->text, "b");
-  EXPECT_EQ(a->next, b);
-  EXPECT_EQ(b->prev, a);
-  release_token(a);
-  EXPECT_EQ(sentinel_->next, nullptr);
-  EXPECT_EQ(b->prev, nullptr);
-  EXPECT_EQ(a->prev, sentinel_);
-  EXPECT_EQ(a->next, b);
+  EXPECT_EQ(state_->prev, sentinel_);
+  EXPECT_EQ(state_->next, nullptr);
+  EXPECT_EQ(state_->scan.input.pos, pos);
+  EXPECT_STREQ(next_token(state_.get())->text, "b");
 }
 
 // Three slots carry a whole run: a token scanned never takes the place of
@@ -92,12 +76,12 @@ TEST_F(WindowTest, NoLiveTokenIsEverOverwritten) {
 TEST_F(WindowTest, LookAheadAtTheLastTokenIsEndOfInput) {
   open("x");
   Token* x = advance();
-  release_token(sentinel_);
-  EXPECT_EQ(x->prev, nullptr);
+  EXPECT_STREQ(x->text, "x");
   Token* ahead = next_token(state_.get());
   EXPECT_EQ(ahead->kind, TK_EOF);
-  EXPECT_EQ(ahead->prev, x);
   EXPECT_EQ(next_token(state_.get()), ahead);
+  EXPECT_EQ(advance(), ahead);
+  EXPECT_EQ(state_->prev, x);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct FormatState {
   int error_column;
   int16_t pending_newlines;    // line breaks owed before the next text
   Token* prev;                 // the token laid out before cur
-  Token* next;                 // the look-ahead token, once asked for
+  Token* next;                 // the look-ahead token once scanned; null before
   TokenKind next_kind;
   TokenKind prev_kind;         // TK_NEWLINE when the output stood at a line start
   TokenKind last_kind;         // last kind that is not a line end or comment

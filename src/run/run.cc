@@ -29,7 +29,6 @@ bool set_options(FormatState* s, const plim::Options& o) {
 
 // Layout fields to their starting values; the sentinel token is current.
 static void start_run(FormatState* s) {
-  s->cur = s->prev = s->next = nullptr;
   window_reset(s);
   Token* sentinel = new_token(s);
   sentinel->kind = TK_NEWLINE;
@@ -68,8 +67,7 @@ static void note_error_place(FormatState* s) {
 int16_t run_formatter(FormatState* s) {
   start_run(s);
   for (;;) {
-    if (s->prev) release_token(s->prev);
-    s->prev = s->cur;
+    advance_window(s);
     s->prev_kind = s->prev->kind;
     if (s->prev_kind != TK_NEWLINE && s->prev_kind != TK_BLOCK_COMMENT &&
         s->prev_kind != TK_LINE_COMMENT)
@@ -79,7 +77,6 @@ int16_t run_formatter(FormatState* s) {
       s->prev_kind = TK_NEWLINE;
     }
     s->level_change = 0;
-    s->cur = next_token(s);
     if (s->cur->kind == TK_EOF) break;
     format_token(s);
     if (s->stop) {

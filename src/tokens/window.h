@@ -12,22 +12,25 @@ void window_reset(FormatState* state);
 // Returns the storage that texts grew into under -m; for the run's end.
 void window_release(FormatState* state);
 
-// A slot that holds none of prev, cur and cur's look-ahead, with no links;
-// its other fields are left for the scanner.
+// A slot that holds none of prev, cur and the look-ahead; its fields are
+// left for the scanner.
 Token* new_token(FormatState* state);
 
-// Scans a new token and links it after cur.
+// Scans the token after cur into a new slot: the look-ahead.
 Token* scan_next_token(FormatState* state);
 
 // Returns the token after cur, scanning it on first demand. Asking twice
 // returns the same token; no token is scanned twice.
 inline Token* next_token(FormatState* state) {
-  Token* cur = state->cur;
-  return cur->next ? cur->next : scan_next_token(state);
+  return state->next ? state->next : scan_next_token(state);
 }
 
-// Unlinks token from its neighbours; its own links stay. Its slot is free
-// from then on.
-void release_token(Token* token);
+// Moves the window on by one token: cur becomes prev, the token after it
+// cur, and no look-ahead is scanned yet.
+inline void advance_window(FormatState* state) {
+  state->prev = state->cur;
+  state->cur = next_token(state);
+  state->next = nullptr;
+}
 
 #endif
