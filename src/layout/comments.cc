@@ -26,8 +26,9 @@ static void break_after_top_level_block(FormatState* s) {
 // The outdent of a comment that stays in column 0. The default mode's -10
 // reaches column 0 up to level 10; under -m it must at any level, or the
 // next run would find the comment elsewhere and indent it.
-static int16_t col1_extra_level(const FormatState* s) {
-  return s->opt_modern ? -LEVEL_LIMIT : COL1_EXTRA_LEVEL;
+template <class Mode>
+static int16_t col1_extra_level() {
+  return Mode::modern ? -LEVEL_LIMIT : COL1_EXTRA_LEVEL;
 }
 
 static bool keeps_column_1(const FormatState* s, int16_t start) {
@@ -117,6 +118,7 @@ static void write_comment_modern(FormatState* s, const Token* t) {
   }
 }
 
+template <class Mode>
 void block_comment_rule(FormatState* s) {
   int16_t start = s->cur->start_column;
   s->comment_start_column = start;
@@ -125,8 +127,8 @@ void block_comment_rule(FormatState* s) {
   s->after_close_brace = 0;
   if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
     emit_line_end(s);
-  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level(s);
-  if (s->opt_modern) {
+  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level<Mode>();
+  if constexpr (Mode::modern) {
     place_comment_modern(s, s->cur);
     s->pending_newlines = 0;
     write_comment_modern(s, s->cur);
@@ -141,21 +143,22 @@ void block_comment_rule(FormatState* s) {
   if (s->opt_reformat) emit_line_end(s);
 }
 
+template <class Mode>
 void line_comment_rule(FormatState* s) {
   int16_t start = s->cur->start_column;
   s->comment_start_column = start;
   if (s->opt_strip) return;
   break_after_top_level_block(s);
   s->after_close_brace = 0;
-  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level(s);
-  if (s->opt_modern) {
+  if (keeps_column_1(s, start)) s->extra_level = col1_extra_level<Mode>();
+  if constexpr (Mode::modern) {
     place_comment_modern(s, s->cur);
     s->pending_newlines = 0;
     emit_lines_trimmed(s, s->cur);
   } else {
     place_comment(s, start, s->cur->width);
     s->pending_newlines = 0;
-    emit_token(s, s->cur);
+    emit_token<Mode>(s, s->cur);
   }
   emit_line_end(s);
   if (keeps_column_1(s, start)) s->extra_level = 0;
@@ -288,3 +291,6 @@ void write_comment_lines(FormatState* s, const char* text, int length, int16_t s
     first = false;
   }
 }
+
+LAYOUT_FOR_BOTH_MODES(block_comment_rule);
+LAYOUT_FOR_BOTH_MODES(line_comment_rule);

@@ -1,65 +1,70 @@
 #include "layout/rules.h"
 #include "output/writer.h"
 
+template <class Mode>
 void format_token(FormatState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   switch (s->cur->kind) {
     case '{':
-      return open_brace_rule(s);
+      return open_brace_rule<Mode>(s);
     case '}':
-      return close_brace_rule(s);
+      return close_brace_rule<Mode>(s);
     case TK_PREPROCESSOR:
-      return preprocessor_rule(s);
+      return preprocessor_rule<Mode>(s);
     case ')':
     case ']':
-      return close_paren_rule(s);
+      return close_paren_rule<Mode>(s);
     case '(':
     case '[':
-      return open_paren_rule(s);
+      return open_paren_rule<Mode>(s);
     case TK_OPERATOR:
     case TK_SCOPE:
-      return operator_rule(s);
+      return operator_rule<Mode>(s);
     case TK_STAR:
-      return star_rule(s);
+      return star_rule<Mode>(s);
     case TK_INCDEC:
-      return incdec_rule(s);
+      return incdec_rule<Mode>(s);
     case TK_COLON:
-      return colon_rule(s);
+      return colon_rule<Mode>(s);
     case TK_WORD:
     case TK_NUMBER:
     case TK_STRING:
     case TK_CHAR:
-      return word_rule(s);
+      return word_rule<Mode>(s);
     case ';':
-      return semicolon_rule(s);
+      return semicolon_rule<Mode>(s);
     case ',':
-      return comma_rule(s);
+      return comma_rule<Mode>(s);
     case TK_DOT:
     case TK_ARROW:
-      return dot_rule(s);
+      return dot_rule<Mode>(s);
     case TK_BLOCK_COMMENT:
-      return block_comment_rule(s);
+      return block_comment_rule<Mode>(s);
     case TK_LINE_COMMENT:
-      return line_comment_rule(s);
+      return line_comment_rule<Mode>(s);
     case TK_NEWLINE:
-      return newline_rule(s);
+      return newline_rule<Mode>(s);
     case TK_ERROR:
       return error_rule(s);
     case TK_SPLICE:
-      return splice_rule(s);
+      return splice_rule<Mode>(s);
     default:
-      return default_rule(s);
+      return default_rule<Mode>(s);
   }
 }
 
+template <class Mode>
 void default_rule(FormatState* s) {
   flush_newlines(s);
   if (s->cur->text[0] == '\f') {
     s->level -= 100;
-    emit_token(s, s->cur);
+    emit_token<Mode>(s, s->cur);
     s->level += 100;
     return;
   }
-  emit_blank(s);
-  emit_token(s, s->cur);
+  emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
 }
+
+LAYOUT_FOR_BOTH_MODES(format_token);
+LAYOUT_FOR_BOTH_MODES(default_rule);

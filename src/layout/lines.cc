@@ -8,16 +8,18 @@ void end_input_line(FormatState* s) {
   s->line_first_column = -1;
 }
 
+template <class Mode>
 void newline_rule(FormatState* s) {
   end_input_line(s);
   flush_newlines(s);
   if (s->opt_strip || s->opt_reformat) {
-    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank(s);
+    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank<Mode>(s);
     return;
   }
   emit_line_end(s);  // the token's text, a line feed
 }
 
+template <class Mode>
 void splice_rule(FormatState* s) {
   flush_newlines(s);
   s->blank_owed = 0;
@@ -27,3 +29,6 @@ void splice_rule(FormatState* s) {
 
 // The caller of the run reports the error; the rule only ends the run.
 void error_rule(FormatState* s) { s->stop = 1; }
+
+LAYOUT_FOR_BOTH_MODES(newline_rule);
+LAYOUT_FOR_BOTH_MODES(splice_rule);

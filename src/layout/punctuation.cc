@@ -4,8 +4,9 @@
 
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
+template <class Mode>
 static void end_of_item(FormatState* s) {
-  emit_token(s, s->cur);
+  emit_token<Mode>(s, s->cur);
   s->pending_newlines = 0;
   if (s->paren_depth == 0) {
     s->at_statement_start = 1;
@@ -16,23 +17,27 @@ static void end_of_item(FormatState* s) {
   s->after_close_brace = 0;
 }
 
-void semicolon_rule(FormatState* s) { end_of_item(s); }
+template <class Mode>
+void semicolon_rule(FormatState* s) { end_of_item<Mode>(s); }
 
-void comma_rule(FormatState* s) { end_of_item(s); }
+template <class Mode>
+void comma_rule(FormatState* s) { end_of_item<Mode>(s); }
 
+template <class Mode>
 void open_paren_rule(FormatState* s) {
   flush_newlines(s);
   s->paren_depth = add_saturated(s->paren_depth, 1);
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
         p == TK_UNARY || p == TK_INCDEC))
-    emit_blank(s);
-  emit_token(s, s->cur);
+    emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void close_paren_rule(FormatState* s) {
   flush_newlines(s);
-  emit_token(s, s->cur);
+  emit_token<Mode>(s, s->cur);
   if (s->paren_depth > 0) s->paren_depth--;
 }
 
@@ -48,6 +53,7 @@ static bool starts_operand(TokenKind k) {
          k == TK_STAR || k == TK_CHAR || k == TK_STRING;
 }
 
+template <class Mode>
 void operator_rule(FormatState* s) {
   flush_newlines(s);
   s->next = next_token(s);
@@ -56,66 +62,82 @@ void operator_rule(FormatState* s) {
   // Under -m an operand that has just ended makes the operator infix,
   // whatever follows: a later run may find a line break after it, where
   // this one found the next token.
-  bool operand_next = s->opt_modern || starts_operand(s->next_kind);
+  bool operand_next = Mode::modern || starts_operand(s->next_kind);
   if (ends_operand(last) && operand_next) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
-    if (!(s->out_column == 0 || strip_blank)) emit_blank(s);
+    if (!(s->out_column == 0 || strip_blank)) emit_blank<Mode>(s);
   } else {
     s->cur->kind = TK_UNARY;
     if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
           last == ']' || last == TK_NUMBER || last == TK_WORD))
-      emit_blank(s);
+      emit_blank<Mode>(s);
   }
-  emit_token(s, s->cur);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void star_rule(FormatState* s) {
   flush_newlines(s);
   TokenKind last = s->last_kind;
   if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
-    emit_blank(s);
-  emit_token(s, s->cur);
+    emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void incdec_rule(FormatState* s) {
   flush_newlines(s);
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
         p == TK_WORD))
-    emit_blank(s);
-  emit_token(s, s->cur);
+    emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void colon_rule(FormatState* s) {
   flush_newlines(s);
   TokenKind p = s->prev_kind;
   if (!(s->opt_strip || s->out_column == 0 || p == '(' || p == '[' ||
         s->extra_level != 0))
-    emit_blank(s);
+    emit_blank<Mode>(s);
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
-    emit_token(s, s->cur);
+    emit_token<Mode>(s, s->cur);
     if (s->opt_reformat) s->pending_newlines = 1;
     return;
   }
-  emit_token(s, s->cur);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void dot_rule(FormatState* s) {
   flush_newlines(s);
-  if (!(s->opt_strip || s->out_column == 0)) emit_blank(s);
-  emit_token(s, s->cur);
+  if (!(s->opt_strip || s->out_column == 0)) emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
 }
 
+template <class Mode>
 void preprocessor_rule(FormatState* s) {
   flush_newlines(s);
   s->paren_depth = 0;
   if (s->out_column != 0) emit_line_end(s);
   s->level -= 100;  // no indentation for this one write
-  if (s->opt_modern)
+  if constexpr (Mode::modern)
     emit_lines_trimmed(s, s->cur);
   else
-    emit_token(s, s->cur);
+    emit_token<Mode>(s, s->cur);
   s->level += 100;
   emit_line_end(s);
 }
+
+LAYOUT_FOR_BOTH_MODES(semicolon_rule);
+LAYOUT_FOR_BOTH_MODES(comma_rule);
+LAYOUT_FOR_BOTH_MODES(open_paren_rule);
+LAYOUT_FOR_BOTH_MODES(close_paren_rule);
+LAYOUT_FOR_BOTH_MODES(operator_rule);
+LAYOUT_FOR_BOTH_MODES(star_rule);
+LAYOUT_FOR_BOTH_MODES(incdec_rule);
+LAYOUT_FOR_BOTH_MODES(colon_rule);
+LAYOUT_FOR_BOTH_MODES(dot_rule);
+LAYOUT_FOR_BOTH_MODES(preprocessor_rule);

@@ -6,7 +6,7 @@
 
 enum { WORD_BREAK_COLUMN = 77 };
 
-static bool is_label_keyword(const char* text) {
+static PLIM_INLINE bool is_label_keyword(const char* text) {
   switch (text[0]) {
     case 'c':
       return strcmp(text, "case") == 0;
@@ -20,6 +20,7 @@ static bool is_label_keyword(const char* text) {
   }
 }
 
+template <class Mode>
 void word_rule(FormatState* s) {
   flush_newlines(s);
   s->after_close_brace = 0;
@@ -33,7 +34,7 @@ void word_rule(FormatState* s) {
     // After the line break, which clears it. Under -m only a label is
     // outdented: not the "default" of "= default;", say, whose outdent
     // would come and go with the line breaks before it.
-    if (!s->opt_modern || text[0] == 'c' || s->next_kind == TK_COLON) s->extra_level = -1;
+    if (!Mode::modern || text[0] == 'c' || s->next_kind == TK_COLON) s->extra_level = -1;
   }
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
     emit_line_end(s);
@@ -42,7 +43,9 @@ void word_rule(FormatState* s) {
                   p == TK_INCDEC ||
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));
-  if (!no_blank) emit_blank(s);
-  emit_token(s, s->cur);
+  if (!no_blank) emit_blank<Mode>(s);
+  emit_token<Mode>(s, s->cur);
   if (s->extra_level == 0) s->at_statement_start = 0;
 }
+
+LAYOUT_FOR_BOTH_MODES(word_rule);

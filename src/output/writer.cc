@@ -124,16 +124,6 @@ void flush_owed_newlines(FormatState* s) {
   s->pending_newlines = 0;
 }
 
-static void emit_token_parted(FormatState* s, const Token* t);
-
-// The characters written last on the line read with the token's as one
-// token, or as others.
-static bool joins_written(const FormatState* s, const Token* t) {
-  if (!may_join(static_cast<unsigned char>(t->text[0]))) return false;
-  const OutStream* out = &s->output;
-  return texts_join(s->written_kind, out_last(out, 2), out_last(out, 1), t->text);
-}
-
 // Ends the line as the 80-column wrap does.
 static void wrap_line(FormatState* s) {
   out_line_end(s);
@@ -141,27 +131,7 @@ static void wrap_line(FormatState* s) {
   s->out_column = 0;
 }
 
-// Most tokens need no blank before them, or just the one owed.
-void emit_token_modern(FormatState* s, const Token* t) {
-  int column = s->out_column;
-  if (!s->after_splice) {
-    if (!s->blank_owed && (column == 0 || !may_join(static_cast<unsigned char>(t->text[0])))) {
-      emit_token_text(s, t);
-      s->written_kind = t->kind;
-      return;
-    }
-    if (s->blank_owed && column > 0 && column + 1 + t->width <= LINE_WIDTH) {
-      s->blank_owed = 0;
-      emit_char(s, ' ');
-      emit_token_text(s, t);
-      s->written_kind = t->kind;
-      return;
-    }
-  }
-  emit_token_parted(s, t);
-}
-
-static void emit_token_parted(FormatState* s, const Token* t) {
+void emit_token_modern_slow(FormatState* s, const Token* t) {
   if (s->after_splice) {
     s->after_splice = 0;
     s->blank_owed = 0;

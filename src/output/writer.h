@@ -7,6 +7,7 @@
 
 #include "core/format_state.h"
 #include "core/limits.h"
+#include "core/mode.h"
 #include "output/separate.h"
 #include "platform/outstream.h"
 
@@ -17,14 +18,14 @@ inline int text_width(const char* text) {
   return static_cast<int>(p - text);
 }
 
-// Writes a line end: CR LF under -m for a file whose lines end so.
+// Writes a line end: CR LF under -m for a file whose lines end so. What
+// -m notes of the comments on the lines around is moved on; the default
+// mode notes none.
 inline void out_line_end(FormatState* state) {
   if (state->crlf) out_putc(&state->output, '\r');
   out_putc(&state->output, '\n');
-  if (state->opt_modern) {
-    state->comment_above = state->comment_here;
-    state->comment_here = 0;
-  }
+  state->comment_above = state->comment_here;
+  state->comment_here = 0;
 }
 
 // Writes text, whose first line is width characters wide, at the current
@@ -66,7 +67,7 @@ void emit_unwrapped(FormatState* state, const char* text, int width);
 void emit_lines_trimmed(FormatState* state, const Token* token);
 
 // Writes a character other than a line feed as emit_text does.
-inline void emit_char(FormatState* state, char c) {
+PLIM_INLINE void emit_char(FormatState* state, char c) {
   OutStream* out = &state->output;
   int column = state->out_column;
   unsigned char* to = out->pos;
@@ -83,7 +84,7 @@ inline void emit_char(FormatState* state, char c) {
 // Writes a token's text as emit_text does, from the length and width the
 // tokenizer recorded. A text of one line that continues a line with room
 // for it, or that starts a line, is copied in one move.
-inline void emit_token_text(FormatState* state, const Token* token) {
+PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
   OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
@@ -105,22 +106,60 @@ inline void emit_token_text(FormatState* state, const Token* token) {
   emit_text_range(state, token->text, width, token->text + token->length);
 }
 
+// The characters written last on the line read with the token's as one
+// token, or as others.
+PLIM_INLINE bool joins_written(const FormatState* state, const Token* token) {
+  if (!may_join(static_cast<unsigned char>(token->text[0]))) return false;
+  const OutStream* out = &state->output;
+  return texts_join(state->written_kind, out_last(out, 2), out_last(out, 1), token->text);
+}
+
+// emit_token under -m where the short way below does not hold: after a
+// splice, at a line start, or where the token wraps or is more than a line.
+void emit_token_modern_slow(FormatState* state, const Token* token);
+
 // emit_token under -m: the blank owed goes out first when the token does
 // not wrap; where nothing would part it from the text before and the two
-// would read as one token, a blank does.
-void emit_token_modern(FormatState* state, const Token* token);
+// would read as one token, a blank does. Most tokens are one line that
+// fits, blank and all, on a line already begun: they go out here, as
+// emit_token_text and emit_char would write them.
+PLIM_INLINE void emit_token_modern(FormatState* state, const Token* token) {
+  OutStream* out = &state->output;
+  int column = state->out_column;
+  int width = token->width;
+  if (state->after_splice || column == 0 || width != token->length || state->level_change != 0 ||
+      column + 1 + width > LINE_WIDTH || out->end - out->pos < TOKEN_TEXT_SIZE + 64)
+    return emit_token_modern_slow(state, token);
+  unsigned char* to = out->pos;
+  if (state->blank_owed || joins_written(state, token)) {
+    *to++ = ' ';
+    column++;
+  }
+  state->blank_owed = 0;
+  // Short texts move as one 16-byte block: both buffers have the room.
+  if (width <= 16)
+    memcpy(to, token->text, 16);
+  else
+    memcpy(to, token->text, static_cast<size_t>(width));
+  out->pos = to + width;
+  state->out_column = static_cast<int16_t>(column + width);
+  state->written_kind = token->kind;
+}
 
 // Writes a token: its text, and under -m what must part it from the text
 // before.
-inline void emit_token(FormatState* state, const Token* token) {
-  if (__builtin_expect(state->opt_modern, 0)) return emit_token_modern(state, token);
-  emit_token_text(state, token);
+template <class Mode>
+PLIM_INLINE void emit_token(FormatState* state, const Token* token) {
+  if constexpr (Mode::modern)
+    emit_token_modern(state, token);
+  else
+    emit_token_text(state, token);
 }
 
 
 // Adds level_change to level after a write. Only a real change is clamped:
 // a level lowered by 100 for one write must come back exactly.
-inline void apply_level_change(FormatState* state) {
+PLIM_INLINE void apply_level_change(FormatState* state) {
   if (state->level_change != 0) state->level = add_to_level(state->level, state->level_change);
   state->level_change = 0;
 }
@@ -141,14 +180,15 @@ inline void emit_line_end(FormatState* state) {
 
 // The blank a rule writes before its token. Under -m it is owed until the
 // token comes, so that two rules' blanks make one and none ends a line.
-inline void emit_blank(FormatState* state) {
-  if (__builtin_expect(state->opt_modern, 0))
+template <class Mode>
+PLIM_INLINE void emit_blank(FormatState* state) {
+  if constexpr (Mode::modern)
     state->blank_owed = 1;
   else
     emit_char(state, ' ');
 }
 
-inline void flush_newlines(FormatState* state) {
+PLIM_INLINE void flush_newlines(FormatState* state) {
   if (state->pending_newlines != 0) flush_owed_newlines(state);
 }
 

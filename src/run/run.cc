@@ -64,8 +64,9 @@ static void note_error_place(FormatState* s) {
   s->error_column = t->start_column;
 }
 
-int16_t run_formatter(FormatState* s) {
-  start_run(s);
+// The run loop of one mode.
+template <class Mode>
+static int16_t run_tokens(FormatState* s) {
   for (;;) {
     advance_window(s);
     s->prev_kind = s->prev->kind;
@@ -78,7 +79,7 @@ int16_t run_formatter(FormatState* s) {
     }
     s->level_change = 0;
     if (s->cur->kind == TK_EOF) break;
-    format_token(s);
+    format_token<Mode>(s);
     if (s->stop) {
       note_error_place(s);
       break;
@@ -88,4 +89,9 @@ int16_t run_formatter(FormatState* s) {
   out_flush(&s->output);
   window_release(s);
   return s->stop;
+}
+
+int16_t run_formatter(FormatState* s) {
+  start_run(s);
+  return s->opt_modern ? run_tokens<ModernMode>(s) : run_tokens<DefaultMode>(s);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/format_state.h"
+#include "core/mode.h"
 #include "core/token.h"
 #include "platform/instream.h"
 
@@ -27,7 +28,7 @@ void scan_modern_token(ScanState* scan, Token* token);
 
 // The scan of the run's mode; two functions, so that neither mode's scan
 // pays for the other's.
-inline void scan_token(ScanState* scan, Token* token) {
+PLIM_INLINE void scan_token(ScanState* scan, Token* token) {
   if (__builtin_expect(scan->modern, 0))
     scan_modern_token(scan, token);
   else

@@ -15,15 +15,3 @@ void window_release(FormatState* s) {
   for (Token& t : s->slots) token_release_text(&t);
 }
 
-Token* new_token(FormatState* s) {
-  Token* t = s->next_slot;
-  s->next_slot = t == &s->slots[2] ? &s->slots[0] : t + 1;
-  return t;
-}
-
-Token* scan_next_token(FormatState* s) {
-  Token* t = new_token(s);
-  scan_token(&s->scan, t);
-  s->next = t;
-  return t;
-}

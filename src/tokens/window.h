@@ -4,7 +4,9 @@
 #define PLIM_TOKENS_WINDOW_H
 
 #include "core/format_state.h"
+#include "core/mode.h"
 #include "core/token.h"
+#include "tokens/scanner.h"
 
 // Readies the three slots for a run, each with its own text buffer.
 void window_reset(FormatState* state);
@@ -14,20 +16,29 @@ void window_release(FormatState* state);
 
 // A slot that holds none of prev, cur and the look-ahead; its fields are
 // left for the scanner.
-Token* new_token(FormatState* state);
+PLIM_INLINE Token* new_token(FormatState* state) {
+  Token* t = state->next_slot;
+  state->next_slot = t == &state->slots[2] ? &state->slots[0] : t + 1;
+  return t;
+}
 
 // Scans the token after cur into a new slot: the look-ahead.
-Token* scan_next_token(FormatState* state);
+PLIM_INLINE Token* scan_next_token(FormatState* state) {
+  Token* t = new_token(state);
+  scan_token(&state->scan, t);
+  state->next = t;
+  return t;
+}
 
 // Returns the token after cur, scanning it on first demand. Asking twice
 // returns the same token; no token is scanned twice.
-inline Token* next_token(FormatState* state) {
+PLIM_INLINE Token* next_token(FormatState* state) {
   return state->next ? state->next : scan_next_token(state);
 }
 
 // Moves the window on by one token: cur becomes prev, the token after it
 // cur, and no look-ahead is scanned yet.
-inline void advance_window(FormatState* state) {
+PLIM_INLINE void advance_window(FormatState* state) {
   state->prev = state->cur;
   state->cur = next_token(state);
   state->next = nullptr;
