@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/mode.h"
+
 // A 16-bit signed code: a character stands for itself; a class of tokens
 // has a lower-case letter, which no single-character token can carry.
 typedef int16_t TokenKind;
@@ -48,6 +50,16 @@ struct Token {
 inline void token_init(Token* t) {
   t->text = t->own_text;
   t->capacity = TOKEN_TEXT_SIZE;
+}
+
+// A token's text as the mode reads it: in the default mode it never leaves
+// the token's own buffer, which is found without a load.
+template <class Mode>
+PLIM_INLINE const char* token_text(const Token* t) {
+  if constexpr (Mode::modern)
+    return t->text;
+  else
+    return t->own_text;
 }
 
 // Returns grown storage, keeping the token's own buffer.

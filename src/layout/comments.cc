@@ -135,7 +135,7 @@ void block_comment_rule(FormatState* s) {
   } else {
     place_comment(s, start, s->cur->width);
     s->pending_newlines = 0;
-    write_comment_lines(s, s->cur->text, s->cur->length, start);
+    write_comment_lines(s, token_text<Mode>(s->cur), s->cur->length, start);
   }
   s->written_kind = TK_BLOCK_COMMENT;
   s->after_splice = 0;

@@ -56,7 +56,7 @@ void format_token(FormatState* s) {
 template <class Mode>
 void default_rule(FormatState* s) {
   flush_newlines(s);
-  if (s->cur->text[0] == '\f') {
+  if (token_text<Mode>(s->cur)[0] == '\f') {
     s->level -= 100;
     emit_token<Mode>(s, s->cur);
     s->level += 100;

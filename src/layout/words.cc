@@ -24,7 +24,7 @@ template <class Mode>
 void word_rule(FormatState* s) {
   flush_newlines(s);
   s->after_close_brace = 0;
-  const char* text = s->cur->text;
+  const char* text = token_text<Mode>(s->cur);
   if (is_label_keyword(text)) {
     s->next = next_token(s);
     s->next_kind = s->next->kind;

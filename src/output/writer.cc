@@ -150,7 +150,7 @@ void emit_token_modern_slow(FormatState* s, const Token* t) {
       else
         wrap_line(s);
     }
-    emit_token_text(s, t);
+    emit_token_text<ModernMode>(s, t);
   }
   s->written_kind = t->kind;
 }

@@ -84,7 +84,9 @@ PLIM_INLINE void emit_char(FormatState* state, char c) {
 // Writes a token's text as emit_text does, from the length and width the
 // tokenizer recorded. A text of one line that continues a line with room
 // for it, or that starts a line, is copied in one move.
+template <class Mode>
 PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
+  const char* text = token_text<Mode>(token);
   OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
@@ -92,18 +94,18 @@ PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
   bool one_line = width == token->length && state->level_change == 0 &&
                   out->end - out->pos >= TOKEN_TEXT_SIZE + 64 && width < TOKEN_TEXT_SIZE;
   if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
-    if (column == 0) column = write_indentation(state, token->text, width);
+    if (column == 0) column = write_indentation(state, text, width);
     // Short texts move as one 16-byte block: both buffers have the room.
     unsigned char* to = out->pos;
     if (width <= 16)
-      memcpy(to, token->text, 16);
+      memcpy(to, text, 16);
     else
-      memcpy(to, token->text, static_cast<size_t>(width));
+      memcpy(to, text, static_cast<size_t>(width));
     out->pos = to + width;
     state->out_column = static_cast<int16_t>(column + width);
     return;
   }
-  emit_text_range(state, token->text, width, token->text + token->length);
+  emit_text_range(state, text, width, text + token->length);
 }
 
 // The characters written last on the line read with the token's as one
@@ -153,7 +155,7 @@ PLIM_INLINE void emit_token(FormatState* state, const Token* token) {
   if constexpr (Mode::modern)
     emit_token_modern(state, token);
   else
-    emit_token_text(state, token);
+    emit_token_text<Mode>(state, token);
 }
 
 

@@ -264,8 +264,8 @@ static inline __attribute__((always_inline)) void finish(C* c, TokenKind kind) {
   t->length = n;
   t->width = n;
   if (may_hold_line_feed(c, kind)) {
-    const void* line_feed = memchr(t->text, '\n', static_cast<size_t>(n));
-    if (line_feed) t->width = static_cast<int32_t>(static_cast<const char*>(line_feed) - t->text);
+    const void* line_feed = memchr(c->text, '\n', static_cast<size_t>(n));
+    if (line_feed) t->width = static_cast<int32_t>(static_cast<const char*>(line_feed) - c->text);
   }
 }
 
@@ -283,8 +283,8 @@ template <class C>
 static inline __attribute__((always_inline)) void finish_single(C* c, int ch, int32_t length, int32_t width) {
   Token* t = c->token;
   t->kind = static_cast<TokenKind>(ch);
-  t->text[0] = static_cast<char>(ch);
-  t->text[1] = 0;
+  c->text[0] = static_cast<char>(ch);
+  c->text[1] = 0;
   t->length = length;
   t->width = width;
 }
@@ -1317,7 +1317,7 @@ void scan_default_token(ScanState* sc, Token* token) {
   DefaultCursor c;
   c.pos = input->pos;
   c.end = input->end;
-  c.to = c.text = token->text;
+  c.to = c.text = token->own_text;  // the default mode's texts never grow
   c.token = token;
   c.scan = sc;
   scan_at(&c);
