@@ -111,7 +111,7 @@ PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
 // The characters written last on the line read with the token's as one
 // token, or as others.
 PLIM_INLINE bool joins_written(const FormatState* state, const Token* token) {
-  if (!may_join(static_cast<unsigned char>(token->text[0]))) return false;
+  if (!may_join(state->written_kind, static_cast<unsigned char>(token->text[0]))) return false;
   const OutStream* out = &state->output;
   return texts_join(state->written_kind, out_last(out, 2), out_last(out, 1), token->text);
 }
