@@ -25,7 +25,7 @@ class WindowTest : public ::testing::Test {
   }
   // One pass of the run loop's advance.
   Token* advance() {
-    advance_window(state_.get());
+    advance_window<DefaultMode>(state_.get());
     return state_->cur;
   }
 
@@ -36,9 +36,9 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, LookAheadIsScannedOnce) {
   open("a b");
-  Token* ahead = next_token(state_.get());
+  Token* ahead = next_token<DefaultMode>(state_.get());
   const unsigned char* pos = state_->scan.input.pos;
-  EXPECT_EQ(next_token(state_.get()), ahead);
+  EXPECT_EQ(next_token<DefaultMode>(state_.get()), ahead);
   EXPECT_EQ(state_->scan.input.pos, pos);
   EXPECT_EQ(ahead->kind, TK_WORD);
   EXPECT_STREQ(ahead->text, "a");
@@ -48,7 +48,7 @@ TEST_F(WindowTest, LookAheadIsScannedOnce) {
   EXPECT_EQ(state_->prev, sentinel_);
   EXPECT_EQ(state_->next, nullptr);
   EXPECT_EQ(state_->scan.input.pos, pos);
-  EXPECT_STREQ(next_token(state_.get())->text, "b");
+  EXPECT_STREQ(next_token<DefaultMode>(state_.get())->text, "b");
 }
 
 // Three slots carry a whole run: a token scanned never takes the place of
@@ -61,7 +61,7 @@ TEST_F(WindowTest, NoLiveTokenIsEverOverwritten) {
     std::string cur_text = cur->text;
     std::string prev_text = state_->prev->text;
     if (pass % 2 == 0) {
-      Token* ahead = next_token(state_.get());
+      Token* ahead = next_token<DefaultMode>(state_.get());
       EXPECT_NE(ahead, cur);
       EXPECT_NE(ahead, state_->prev);
     }
@@ -77,9 +77,9 @@ TEST_F(WindowTest, LookAheadAtTheLastTokenIsEndOfInput) {
   open("x");
   Token* x = advance();
   EXPECT_STREQ(x->text, "x");
-  Token* ahead = next_token(state_.get());
+  Token* ahead = next_token<DefaultMode>(state_.get());
   EXPECT_EQ(ahead->kind, TK_EOF);
-  EXPECT_EQ(next_token(state_.get()), ahead);
+  EXPECT_EQ(next_token<DefaultMode>(state_.get()), ahead);
   EXPECT_EQ(advance(), ahead);
   EXPECT_EQ(state_->prev, x);
 }

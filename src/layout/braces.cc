@@ -7,7 +7,7 @@ void open_brace_rule(FormatState* s) {
   flush_newlines(s);
   s->paren_depth = 0;
   s->at_statement_start = 1;
-  s->next = next_token(s);
+  s->next = next_token<Mode>(s);
   if (!s->opt_brace_same_line && s->next->kind != '}' && s->out_column != 0 &&
       s->opt_reformat)
     emit_line_end(s);

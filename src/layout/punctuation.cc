@@ -56,7 +56,7 @@ static bool starts_operand(TokenKind k) {
 template <class Mode>
 void operator_rule(FormatState* s) {
   flush_newlines(s);
-  s->next = next_token(s);
+  s->next = next_token<Mode>(s);
   s->next_kind = s->next->kind;
   TokenKind last = s->last_kind;
   // Under -m an operand that has just ended makes the operator infix,

@@ -26,7 +26,7 @@ void word_rule(FormatState* s) {
   s->after_close_brace = 0;
   const char* text = token_text<Mode>(s->cur);
   if (is_label_keyword(text)) {
-    s->next = next_token(s);
+    s->next = next_token<Mode>(s);
     s->next_kind = s->next->kind;
     if ((strcmp(text, "case") == 0 || s->next_kind == TK_COLON) && !s->opt_strip &&
         s->out_column != 0)

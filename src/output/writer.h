@@ -90,9 +90,11 @@ PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
   OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
-  // Room for the indentation and the text; under -m a line may be longer.
+  // Room for the indentation and the text; only under -m may a line be
+  // longer than the token's own buffer.
   bool one_line = width == token->length && state->level_change == 0 &&
-                  out->end - out->pos >= TOKEN_TEXT_SIZE + 64 && width < TOKEN_TEXT_SIZE;
+                  out->end - out->pos >= TOKEN_TEXT_SIZE + 64 &&
+                  (!Mode::modern || width < TOKEN_TEXT_SIZE);
   if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
     if (column == 0) column = write_indentation(state, text, width);
     // Short texts move as one 16-byte block: both buffers have the room.

@@ -68,7 +68,7 @@ static void note_error_place(FormatState* s) {
 template <class Mode>
 static int16_t run_tokens(FormatState* s) {
   for (;;) {
-    advance_window(s);
+    advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
     if (s->prev_kind != TK_NEWLINE && s->prev_kind != TK_BLOCK_COMMENT &&
         s->prev_kind != TK_LINE_COMMENT)

@@ -22,25 +22,32 @@ PLIM_INLINE Token* new_token(FormatState* state) {
   return t;
 }
 
-// Scans the token after cur into a new slot: the look-ahead.
+// Scans the token after cur into a new slot, by the mode's scan: the
+// look-ahead.
+template <class Mode>
 PLIM_INLINE Token* scan_next_token(FormatState* state) {
   Token* t = new_token(state);
-  scan_token(&state->scan, t);
+  if constexpr (Mode::modern)
+    scan_modern_token(&state->scan, t);
+  else
+    scan_default_token(&state->scan, t);
   state->next = t;
   return t;
 }
 
 // Returns the token after cur, scanning it on first demand. Asking twice
 // returns the same token; no token is scanned twice.
+template <class Mode>
 PLIM_INLINE Token* next_token(FormatState* state) {
-  return state->next ? state->next : scan_next_token(state);
+  return state->next ? state->next : scan_next_token<Mode>(state);
 }
 
 // Moves the window on by one token: cur becomes prev, the token after it
 // cur, and no look-ahead is scanned yet.
+template <class Mode>
 PLIM_INLINE void advance_window(FormatState* state) {
   state->prev = state->cur;
-  state->cur = next_token(state);
+  state->cur = next_token<Mode>(state);
   state->next = nullptr;
 }
 
