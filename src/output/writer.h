@@ -118,21 +118,30 @@ PLIM_INLINE bool joins_written(const FormatState* state, const Token* token) {
   return texts_join(state->written_kind, out_last(out, 2), out_last(out, 1), token->text);
 }
 
-// emit_token under -m where the short way below does not hold: after a
-// splice, at a line start, or where the token wraps or is more than a line.
+// emit_token under -m where the short ways below do not hold: after a
+// splice, or where the token wraps or is more than a line.
 void emit_token_modern_slow(FormatState* state, const Token* token);
 
 // emit_token under -m: the blank owed goes out first when the token does
 // not wrap; where nothing would part it from the text before and the two
-// would read as one token, a blank does. Most tokens are one line that
-// fits, blank and all, on a line already begun: they go out here, as
-// emit_token_text and emit_char would write them.
+// would read as one token, a blank does. Most tokens start a line, or are
+// one line that fits, blank and all, on a line already begun: they go out
+// here, as emit_token_text and emit_char would write them.
 PLIM_INLINE void emit_token_modern(FormatState* state, const Token* token) {
   OutStream* out = &state->output;
   int column = state->out_column;
   int width = token->width;
-  if (state->after_splice || column == 0 || width != token->length || state->level_change != 0 ||
-      column + 1 + width > LINE_WIDTH || out->end - out->pos < TOKEN_TEXT_SIZE + 64)
+  if (state->after_splice) return emit_token_modern_slow(state, token);
+  // At a line start the blank owed is dropped: the next run finds the
+  // token there either way.
+  if (column == 0) {
+    state->blank_owed = 0;
+    emit_token_text<ModernMode>(state, token);
+    state->written_kind = token->kind;
+    return;
+  }
+  if (width != token->length || state->level_change != 0 || column + 1 + width > LINE_WIDTH ||
+      out->end - out->pos < TOKEN_TEXT_SIZE + 64)
     return emit_token_modern_slow(state, token);
   unsigned char* to = out->pos;
   if (state->blank_owed || joins_written(state, token)) {
