@@ -95,6 +95,8 @@ TEST(ModernLayout, KeepsTheTokens) {
       "a<::b>::c x; y = p->*q + s.*r; z = a<:1:> + b;\n%:define W 1\n",
       "x = a + + b - - c & & d | | e < < f > > g . . h : : i",
       "u8'x' 'a'_u \"s\"sv \"t\"x 1'2'3 0x1'f L\"\\\"\" R\"(\")\"",
+      // A directive whose line a splice begins, after code that goes on.
+      "int a = 1\n\\\n#define X 1\n;",
   };
   for (const char* input : inputs)
     for (const std::vector<std::string>& options :

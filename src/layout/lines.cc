@@ -1,5 +1,6 @@
 #include "layout/rules.h"
 #include "output/writer.h"
+#include "tokens/window.h"
 
 void end_input_line(FormatState* s) {
   s->prev_line_first_column = s->line_first_column;
@@ -23,6 +24,11 @@ template <class Mode>
 void splice_rule(FormatState* s) {
   flush_newlines(s);
   s->blank_owed = 0;
+  // A directive after a splice began its logical line at the splice; with
+  // -b or -x the splice could follow code on its output line, which would
+  // make the directive a '#' and tokens. So the splice begins a line.
+  s->next = next_token<Mode>(s);
+  if (s->next->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end(s);
   emit_lines_trimmed(s, s->cur);
   s->after_splice = 1;
 }
