@@ -54,6 +54,29 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
   }
 }
 
+// A block comment's later lines are placed from the column where its first
+// character went, read back from the output; that character may have gone
+// out with a flush of the output's 64 KiB block, with the rest of its line.
+TEST(FixedPoint, ACommentWhoseStartAFlushTakes) {
+  const std::string comment = "f(); /**\n      * a\n      */\n";
+  const std::string alone = formatted(comment, {"-m"});
+  ASSERT_EQ(alone.find("/**"), 35u);
+  std::string lines;
+  for (int i = 0; i < 21000; i++) lines += "x;\n";
+  for (int before_flush = 0; before_flush <= 3; before_flush++) {
+    SCOPED_TRACE(before_flush);
+    // A line comment of this length puts the comment's '/' that many bytes
+    // before the 65,536th.
+    int length = 65536 - before_flush - 35 - static_cast<int>(lines.size()) - 3;
+    std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + comment;
+    Formatted first = format_text(input, {"-m"});
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.out.find("/**", 65000), 65536u - before_flush);
+    EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
+    EXPECT_TRUE(format_text(first.out, {"-m"}).out == first.out) << "not a fixed point";
+  }
+}
+
 // The -m layout rules of their own, held against their examples.
 TEST(FixedPoint, ModernLayoutRules) {
   // No run of blanks between two tokens.

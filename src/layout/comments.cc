@@ -43,6 +43,8 @@ static void pad_to_comment_column(FormatState* s);
 // block; the writer's count where its start has gone out already.
 static int column_read_back(const FormatState* s, int back) {
   const OutStream* out = &s->output;
+  // The character itself may have gone out with the last flush.
+  if (out->pos - out->block < back) return s->out_column - back;
   const unsigned char* at = out->pos - back;
   const unsigned char* p = at;
   while (p > out->block && p[-1] != '\n') p--;
