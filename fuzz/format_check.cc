@@ -40,7 +40,7 @@ static bool has_stray_token(const std::string& input) {
   o.modern = true;
   set_options(run.get(), o);
   in_open_memory(&run->scan.input, input.data(), input.size());
-  run->scan.input.ctrl_z_ends = 0;
+  in_read_as_compilers(&run->scan.input, 1);
   scanner_reset(&run->scan, 8);
   window_reset(run.get());
   Token* t = &run->slots[0];

@@ -96,6 +96,37 @@ TEST(FormatFd, MatchesTheInMemoryForm) {
   EXPECT_EQ(written, expected);
 }
 
+// Under -m a token may depend on bytes after it ("abc" and a suffix, a
+// digit separator, "->*", a splice with blanks after its backslash, a CR
+// alone). Read from a file, where the input comes in blocks of 64 KiB,
+// each such place put across a block's end reads as it does from memory.
+TEST(FormatFd, ModernLookAheadsSeePastTheInputBlock) {
+  const char* tails[] = {"s = \"abc\"sv;\n", "n = 1'000;\n", "x = a->*b;\n",
+                         "y = 1 + \\  \n 2;\n", "// c\rint z;\n", "c = 'x'_c;\n"};
+  std::string lines;
+  for (int i = 0; i < 21000; i++) lines += "x;\n";
+  plim::Options o = plim::options_from_arguments({"-m"});
+  for (const char* tail : tails)
+    for (int at = 0; at < 12; at++) {
+      SCOPED_TRACE(std::string(tail) + " at " + std::to_string(at));
+      // The tail's character number at falls on the block's last byte.
+      size_t comment = 65535 - at - lines.size() - 1;
+      std::string input = lines + "//" + std::string(comment - 2, 'a') + "\n" + tail;
+      ASSERT_EQ(input[65535], tail[at]);
+      TempFile in, out;
+      ASSERT_EQ(write(in.fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+      lseek(in.fd, 0, SEEK_SET);
+      ASSERT_EQ(plim::format_fd(in.fd, out.fd, o), plim::Status::ok);
+      std::string written(input.size() + 4096, '\0');
+      ssize_t n = pread(out.fd, &written[0], written.size(), 0);
+      ASSERT_GE(n, 0);
+      written.resize(static_cast<size_t>(n));
+      std::string expected;
+      plim::format(input, expected, o);
+      EXPECT_TRUE(written == expected) << written.substr(written.size() - 40);
+    }
+}
+
 TEST(FormatFd, ReadAndWriteFailuresAreStatusesWithTheirErrno) {
   int dir = open("/tmp", O_RDONLY | O_DIRECTORY);
   int null_out = open("/dev/null", O_WRONLY);

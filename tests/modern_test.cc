@@ -60,6 +60,9 @@ TEST(ModernLayout, LineEndsAndOddBytes) {
        {"-m", "-x"}, "x;\n"},
       {"a line comment on the last line needs no line end", "x; // end", {"-m"},
        "x;                                 // end\n"},
+      {"a CR alone ends a line, as compilers read it", "// c\rint x;\r#define A\r", {"-m"},
+       "// c\nint x;\n#define A\n"},
+      {"a CR alone before a name ends a suffix", "''d\r\x86", {"-m", "-b"}, "''d \x86\n"},
   });
 }
 

@@ -9,6 +9,7 @@ void in_open_fd(InStream* in, int fd) {
   in->fd = fd;
   in->at_end = in->failed = in->error_number = 0;
   in->ctrl_z_ends = 1;
+  in->lone_cr_ends_line = 0;
 }
 
 void in_open_memory(InStream* in, const void* data, size_t size) {
@@ -17,6 +18,7 @@ void in_open_memory(InStream* in, const void* data, size_t size) {
   in->fd = -1;
   in->at_end = in->failed = in->error_number = 0;
   in->ctrl_z_ends = 1;
+  in->lone_cr_ends_line = 0;
 }
 
 int in_first_line_end_is_crlf(InStream* in) {
@@ -46,5 +48,30 @@ int in_refill(InStream* in) {
     }
     in->at_end = 1;
     return 0;
+  }
+}
+
+long in_extend(InStream* in) {
+  if (in->at_end || in->fd < 0) return -1;
+  const unsigned char* from = in->pos > in->block ? in->pos - 1 : in->pos;
+  size_t kept = static_cast<size_t>(in->end - from);
+  if (kept == sizeof in->block) return -1;  // no room left to read into
+  long moved = from - in->block;
+  memmove(in->block, from, kept);
+  in->pos -= moved;
+  in->end = in->block + kept;
+  for (;;) {
+    ssize_t n = read(in->fd, in->block + kept, sizeof in->block - kept);
+    if (n > 0) {
+      in->end += n;
+      return moved;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      in->failed = 1;
+      in->error_number = errno;
+    }
+    in->at_end = 1;
+    return moved;
   }
 }

@@ -47,9 +47,9 @@ static void start_run(FormatState* s) {
   s->next_kind = s->prev_kind = TK_NEWLINE;
   s->comment_column = 0;
   s->blank_owed = s->after_splice = 0;
-  // Under -m a Ctrl-Z is a byte like any other, and a file whose lines end
-  // in CR LF keeps them.
-  s->scan.input.ctrl_z_ends = !s->opt_modern;
+  // Under -m a Ctrl-Z is a byte like any other, a CR alone ends a line, as
+  // compilers read them, and a file whose lines end in CR LF keeps them.
+  in_read_as_compilers(&s->scan.input, s->opt_modern);
   s->crlf = s->opt_modern && in_first_line_end_is_crlf(&s->scan.input);
   scanner_reset(&s->scan, s->scan.input_tab_width);
 }

@@ -33,7 +33,7 @@ struct Reader {
     run.reset(new (std::nothrow) FormatState);
     if (!run || !set_options(run.get(), options)) return false;
     in_open_memory(&run->scan.input, text.data(), text.size());
-    run->scan.input.ctrl_z_ends = !options.modern;
+    in_read_as_compilers(&run->scan.input, options.modern);
     scanner_reset(&run->scan, run->scan.input_tab_width);
     window_reset(run.get());
     token = &run->slots[0];

@@ -237,11 +237,36 @@ static inline __attribute__((always_inline)) bool ends_in_splice(const C* c) {
   return p > begin && p[-1] == '\\';
 }
 
-// The byte k places after the one read last, when it is in the block in
-// hand; -1 when it is not (at a block's end, or the input's). A look-ahead
-// of more than the one character that can be given back.
+// Under -m, moves the input's bytes to the block's start and reads more
+// after them, for a look-ahead past the block's end; the pointers that
+// count columns move with the bytes. Returns the byte k places on, or -1.
+static __attribute__((noinline)) int peek_past_block(ModernCursor* c, int k) {
+  InStream* in = &c->scan->input;
+  in->pos = c->pos;
+  long moved = in_extend(in);
+  if (moved > 0) {
+    c->scan->column_base -= static_cast<uintptr_t>(moved);
+    if (c->scan->slow_pos) c->scan->slow_pos -= moved;
+  }
+  c->pos = in->pos;
+  c->end = in->end;
+  return c->end - c->pos > k ? c->pos[k] : -1;
+}
+
+// The byte k places after the one read last, or -1 at the input's end: a
+// look-ahead of more than the one character that can be given back. Only
+// -m looks ahead; where the block in hand ends first, more is read.
 template <class C>
-static inline int peek(const C* c, int k) { return c->end - c->pos > k ? c->pos[k] : -1; }
+static inline int peek(C* c, int k) {
+  if (c->end - c->pos > k) return c->pos[k];
+  if constexpr (!C::modern) {
+    return -1;
+  } else {
+    int byte = -1;
+    on_copy(c, [&byte, k](ModernCursor* copy) { byte = peek_past_block(copy, k); });
+    return byte;
+  }
+}
 
 // Only these kinds can hold a line feed; every other text is one line.
 // Under -m, continued line comments and directives, and splices, can too.
@@ -925,7 +950,7 @@ static inline __attribute__((always_inline)) bool is_raw_prefix(const C* c) {
 // operator""h), which compilers join to a literal too. Any other name is a
 // token of its own there.
 template <class C>
-static inline __attribute__((always_inline)) bool suffix_follows(const C* c) {
+static inline __attribute__((always_inline)) bool suffix_follows(C* c) {
   if (peek(c, 0) == '_') return true;
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
@@ -1182,9 +1207,9 @@ static inline __attribute__((always_inline)) void scan_minus_modern(C* c) {
 template <class C>
 static __attribute__((noinline)) void scan_backslash_modern(C* c) {
   if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
-  const unsigned char* p = c->pos;
-  while (p < c->end && (*p == ' ' || *p == '\t')) p++;
-  bool line_end = p < c->end && (*p == '\n' || (*p == '\r' && p + 1 < c->end && p[1] == '\n'));
+  int k = 0;
+  while (peek(c, k) == ' ' || peek(c, k) == '\t') k++;
+  bool line_end = peek(c, k) == '\n' || peek(c, k) == '\r';  // a CR alone ends a line too
   store(c, '\\');
   if (!line_end) return finish(c, '\\');
   int ch = next_char(c);
