@@ -7,6 +7,7 @@
 
 #include "plim/plim.h"
 #include "support/cases.h"
+#include "support/same_program.h"
 
 using namespace std::string_literals;
 
@@ -109,6 +110,33 @@ TEST(ModernLayout, KeepsTheTokens) {
       Formatted r = format_text(input, options);
       EXPECT_EQ(r.status, 0);
       EXPECT_TRUE(plim::keeps_program(input, r.out, plim::options_from_arguments(options))) << r.out;
+    }
+}
+
+// A splice keeps the tokens on its two sides as compilers read them: apart
+// where blanks, a line end or a comment parted the backslash from the
+// token before, joined where nothing did; a run of splices is one. By
+// clang's lexer, in every option set, and a fixed point.
+TEST(ModernLayout, SplicesPartOrJoinAsTheInputDid) {
+  if (!clang_lexer_available()) GTEST_SKIP() << "clang is not installed: it is the oracle here";
+  const std::string inputs[] = {
+      "int x = 1 \\\ny;\n",             // a blank before the backslash
+      "int a\n\\\nb;\n",                // a line end before it
+      "int e /* c */\\\nf;\n",          // a comment before it
+      "int c\\\nd;\n",                   // nothing: one name, cd
+      "int g = 1\\\n  \\\n  2;\n",     // a run of splices inside a number
+      "-\n\\\n\\\n#define Q\n",      // a run before a directive
+      "int h = 1 \\" + std::string(2000, ' ') + "\n2;\n",  // more blanks than a token's own buffer
+  };
+  for (const std::string& input : inputs)
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"-m"}, {"-m", "-b"}, {"-m", "-b", "-l"}, {"-m", "-x"},
+                                               {"-m", "-c"}, {"-m", "-i2", "-t4"}, {"-m", "-i8"}}) {
+      SCOPED_TRACE(input.substr(0, 40) + " with " + options.back());
+      Formatted r = format_text(input, options);
+      ASSERT_EQ(r.status, 0);
+      EXPECT_EQ(program_difference(input, r.out), "");
+      EXPECT_EQ(format_text(r.out, options).out, r.out);
     }
 }
 

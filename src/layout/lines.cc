@@ -29,7 +29,9 @@ void splice_rule(FormatState* s) {
   // make the directive a '#' and tokens. So the splice begins a line.
   s->next = next_token<Mode>(s);
   if (s->next->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end(s);
-  emit_lines_trimmed(s, s->cur);
+  // The blank that parts the splice from the token before it is left out
+  // at a line's start, where the line end parts them.
+  emit_lines_trimmed(s, s->cur, s->out_column == 0 && s->cur->text[0] == ' ' ? 1 : 0);
   s->after_splice = 1;
 }
 

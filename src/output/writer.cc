@@ -175,9 +175,9 @@ static size_t trimmed_length(const char* p, size_t n) {
   return n;
 }
 
-void emit_lines_trimmed(FormatState* s, const Token* t) {
-  const char* p = t->text;
-  const char* end = p + t->length;
+void emit_lines_trimmed(FormatState* s, const Token* t, int skip) {
+  const char* p = t->text + skip;
+  const char* end = t->text + t->length;
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
   const char* line_end = lf ? lf : end;
   emit_unwrapped(s, p, static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p))));

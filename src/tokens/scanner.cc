@@ -1201,27 +1201,44 @@ static inline __attribute__((always_inline)) void scan_minus_modern(C* c) {
   finish(c, TK_ARROW);
 }
 
-// A backslash: a \u or \U escape starts a name; one that ends a line of
-// code, blanks after it allowed, is a splice, kept with the line end and
-// the next line's indentation so that its neighbours stay joined.
+// Whether only blanks and tabs, then a line end, follow: after a
+// backslash, a splice, as compilers read one. A CR alone ends a line too.
 template <class C>
-static __attribute__((noinline)) void scan_backslash_modern(C* c) {
-  if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
+static bool line_end_follows(C* c) {
   int k = 0;
   while (peek(c, k) == ' ' || peek(c, k) == '\t') k++;
-  bool line_end = peek(c, k) == '\n' || peek(c, k) == '\r';  // a CR alone ends a line too
-  store(c, '\\');
-  if (!line_end) return finish(c, '\\');
-  int ch = next_char(c);
-  while (ch != '\n') {
-    store(c, ch);
-    ch = next_char(c);
+  return peek(c, k) == '\n' || peek(c, k) == '\r';
+}
+
+// A backslash: a \u or \U escape starts a name; one that ends a line of
+// code is a splice, kept with the line end and the next line's indentation
+// so that its neighbours stay joined, and after a blank when anything
+// (blanks, a line end, a comment) parted it from the token before, which
+// compilers then read apart. Splices one after another are one: the
+// tokens they join are those on the two sides of the run.
+template <class C>
+static __attribute__((noinline)) void scan_backslash_modern(C* c, bool apart) {
+  if (peek(c, 0) == 'u' || peek(c, 0) == 'U') return scan_word_modern(c, '\\');
+  if (!line_end_follows(c)) {
+    store(c, '\\');
+    return finish(c, '\\');
   }
-  store(c, ch);
-  ch = next_char(c);
-  while ((ch == ' ' || ch == '\t') && room_for_one(c)) {
-    store(c, ch);
+  if (apart) store(c, ' ');
+  store(c, '\\');
+  int ch;
+  for (;;) {
+    do {
+      ch = next_char(c);
+      if (!room_for_one(c)) return finish(c, TK_ERROR);
+      store(c, ch);
+    } while (ch != '\n');
     ch = next_char(c);
+    while ((ch == ' ' || ch == '\t') && room_for_one(c)) {
+      store(c, ch);
+      ch = next_char(c);
+    }
+    if (ch != '\\' || !line_end_follows(c) || !room_for_one(c)) break;
+    store(c, ch);
   }
   give_back(c, ch);
   finish(c, TK_SPLICE);
@@ -1241,7 +1258,12 @@ static inline __attribute__((always_inline)) void note_comment_line(C* c, int ha
 
 // The -m scan of the token at the cursor.
 template <class C>
-static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
+static inline __attribute__((always_inline)) void scan_at_modern(C* c, bool after_comment) {
+  // Where the scan begins: a backslash found right there follows the token
+  // before with nothing between. At the block's end more is read first, so
+  // that a refill cannot move the position.
+  if (c->pos == c->end) peek(c, 0);
+  const unsigned char* begin = c->pos;
   int ch = first_visible(c);
   // With -b or -x the input's line ends give the layout nothing: they are
   // read as blanks, and the tokens on both sides decide alone.
@@ -1276,10 +1298,12 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c) {
       return scan_percent_modern(c, had_code);
     case '#':
       return scan_hash_modern(c, had_code);
-    case '\\':
-      on_copy(c, scan_backslash_modern<C>);
+    case '\\': {
+      bool apart = after_comment || c->pos - 1 != begin;
+      on_copy(c, [apart](C* copy) { scan_backslash_modern(copy, apart); });
       if (c->token->kind == TK_SPLICE) c->scan->line_has_code = had_code;  // the line goes on
       return;
+    }
     case 0:
       return finish_single(c, 0, 1, 1);  // written back as the byte it is
     // The rest as in the default mode.
@@ -1323,6 +1347,7 @@ static inline __attribute__((always_inline)) void scan_at(C* c) {
 void scan_modern_token(ScanState* sc, Token* token) {
   InStream* input = &sc->input;
   // With -x, comments go as line ends do: the tokens on both sides decide.
+  bool after_comment = false;
   do {
     ModernCursor c;
     c.pos = input->pos;
@@ -1332,8 +1357,9 @@ void scan_modern_token(ScanState* sc, Token* token) {
     c.scan = sc;
     c.guard = token->capacity - 2;
     c.max = token->capacity - 1;
-    scan_at_modern(&c);
+    scan_at_modern(&c, after_comment);
     input->pos = c.pos;
+    after_comment = true;
   } while (sc->skip_comments && (token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT));
 }
 
