@@ -127,6 +127,9 @@ TEST(ModernLayout, SplicesPartOrJoinAsTheInputDid) {
       "int g = 1\\\n  \\\n  2;\n",     // a run of splices inside a number
       "-\n\\\n\\\n#define Q\n",      // a run before a directive
       "int h = 1 \\" + std::string(2000, ' ') + "\n2;\n",  // more blanks than a token's own buffer
+      "int i\\\n  j;\n",               // the next line's indentation after it
+      "int k\\\n\n\\\nl;\n",          // a line end between two splices
+      "int m\\\n/* c */n;\n",           // a comment after it, which -x drops
   };
   for (const std::string& input : inputs)
     for (const std::vector<std::string>& options :

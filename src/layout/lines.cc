@@ -29,9 +29,20 @@ void splice_rule(FormatState* s) {
   // make the directive a '#' and tokens. So the splice begins a line.
   s->next = next_token<Mode>(s);
   if (s->next->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end(s);
+  // Splices that a line end parted, read as a blank by -b or -x, stay
+  // parted by one: with nothing between they would read as one splice.
+  bool apart = s->cur->text[0] == ' ';
+  if (apart && s->after_splice) emit_line_end(s);
   // The blank that parts the splice from the token before it is left out
   // at a line's start, where the line end parts them.
-  emit_lines_trimmed(s, s->cur, s->out_column == 0 && s->cur->text[0] == ' ' ? 1 : 0);
+  int skip = apart && s->out_column == 0 ? 1 : 0;
+  // The next line's indentation, which the splice holds, parts it from the
+  // code after it; before a line end, a comment or a parted splice it
+  // would only end the line.
+  TokenKind k = s->next->kind;
+  bool keep_last = !(k == TK_NEWLINE || k == TK_EOF || k == TK_BLOCK_COMMENT ||
+                     k == TK_LINE_COMMENT || (k == TK_SPLICE && s->next->text[0] == ' '));
+  emit_lines_trimmed(s, s->cur, skip, keep_last);
   s->after_splice = 1;
 }
 

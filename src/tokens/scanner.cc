@@ -1271,6 +1271,7 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c, bool afte
     c->scan->line_has_code = 0;
     ch = first_visible(c);
   }
+  c->token->after_gap = after_comment || c->pos - 1 != begin;
   // Whether a token other than a comment came before on this line: then a
   // '#' is no directive. Most tokens leave the line's code begun.
   int had_code = c->scan->line_has_code;
@@ -1299,7 +1300,7 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c, bool afte
     case '#':
       return scan_hash_modern(c, had_code);
     case '\\': {
-      bool apart = after_comment || c->pos - 1 != begin;
+      bool apart = c->token->after_gap;
       on_copy(c, [apart](C* copy) { scan_backslash_modern(copy, apart); });
       if (c->token->kind == TK_SPLICE) c->scan->line_has_code = had_code;  // the line goes on
       return;
