@@ -8,6 +8,7 @@
 #include "plim/plim.h"
 #include "support/cases.h"
 #include "support/same_program.h"
+#include "support/source_text.h"
 
 using namespace std::string_literals;
 
@@ -130,6 +131,8 @@ TEST(ModernLayout, SplicesPartOrJoinAsTheInputDid) {
       "int i\\\n  j;\n",               // the next line's indentation after it
       "int k\\\n\n\\\nl;\n",          // a line end between two splices
       "int m\\\n/* c */n;\n",           // a comment after it, which -x drops
+      "\\\n #define P\n",                // an indented directive after it
+      "int o\\\n  {\n}\n",              // a brace that -b puts on a line of its own
   };
   for (const std::string& input : inputs)
     for (const std::vector<std::string>& options :
@@ -140,6 +143,7 @@ TEST(ModernLayout, SplicesPartOrJoinAsTheInputDid) {
       ASSERT_EQ(r.status, 0);
       EXPECT_EQ(program_difference(input, r.out), "");
       EXPECT_EQ(format_text(r.out, options).out, r.out);
+      EXPECT_EQ(line_ending_in_blank(r.out), 0) << r.out;
     }
 }
 

@@ -47,7 +47,7 @@ struct FormatState {
   int16_t opt_modern;          // -m
   int16_t crlf;                // -m: line ends are written as CR LF
   int16_t blank_owed;          // -m: a blank goes before the next text on the line
-  int16_t after_splice;        // -m: the next token joins the splice before it
+  int16_t after_splice;        // -m: the next token joins the splice before it; 2: after a blank
   TokenKind written_kind;      // -m: kind of the token written last
   int16_t comment_here;        // -m: a comment was aligned on this output line
   int16_t comment_above;       // -m: the same for the output line before

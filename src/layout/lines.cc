@@ -35,15 +35,11 @@ void splice_rule(FormatState* s) {
   if (apart && s->after_splice) emit_line_end(s);
   // The blank that parts the splice from the token before it is left out
   // at a line's start, where the line end parts them.
-  int skip = apart && s->out_column == 0 ? 1 : 0;
-  // The next line's indentation, which the splice holds, parts it from the
-  // code after it; before a line end, a comment or a parted splice it
-  // would only end the line.
-  TokenKind k = s->next->kind;
-  bool keep_last = !(k == TK_NEWLINE || k == TK_EOF || k == TK_BLOCK_COMMENT ||
-                     k == TK_LINE_COMMENT || (k == TK_SPLICE && s->next->text[0] == ' '));
-  emit_lines_trimmed(s, s->cur, skip, keep_last);
-  s->after_splice = 1;
+  emit_lines_trimmed(s, s->cur, apart && s->out_column == 0 ? 1 : 0);
+  // The next line's indentation, which the splice holds, parts it from a
+  // token written after it on the line: a blank is owed for that.
+  const Token* t = s->cur;
+  s->after_splice = t->length > 0 && t->text[t->length - 1] != '\n' ? 2 : 1;
 }
 
 // The caller of the run reports the error; the rule only ends the run.

@@ -133,14 +133,16 @@ static void wrap_line(FormatState* s) {
 
 void emit_token_modern_slow(FormatState* s, const Token* t) {
   if (s->after_splice) {
-    s->after_splice = 0;
     s->blank_owed = 0;
-    // What parted the token from the splice (a line end or a comment that
-    // -b or -x read as a blank) parts them still.
-    if (t->after_gap && out_last(&s->output, 1) != ' ') {
+    // What parted the token from the splice (the next line's indentation,
+    // or a line end or a comment that -b or -x read as a blank) parts
+    // them still.
+    bool parted = s->after_splice == 2 || t->after_gap;
+    if (parted && out_last(&s->output, 1) != ' ') {
       out_putc(&s->output, ' ');
       s->out_column = cap_int16(s->out_column + 1);
     }
+    s->after_splice = 0;
     emit_joined(s, t);
   } else {
     // A blank that would end the line, or start the next after the wrap,
@@ -181,7 +183,7 @@ static size_t trimmed_length(const char* p, size_t n) {
   return n;
 }
 
-void emit_lines_trimmed(FormatState* s, const Token* t, int skip, bool keep_last) {
+void emit_lines_trimmed(FormatState* s, const Token* t, int skip) {
   const char* p = t->text + skip;
   const char* end = t->text + t->length;
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
@@ -193,8 +195,7 @@ void emit_lines_trimmed(FormatState* s, const Token* t, int skip, bool keep_last
     p = line_end + 1;
     lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     line_end = lf ? lf : end;
-    size_t n = static_cast<size_t>(line_end - p);
-    if (!(keep_last && line_end == end)) n = trimmed_length(p, n);
+    size_t n = trimmed_length(p, static_cast<size_t>(line_end - p));
     out_write(&s->output, p, n);
     s->out_column = cap_int16(static_cast<int>(n));
   }

@@ -64,10 +64,8 @@ void emit_unwrapped(FormatState* state, const char* text, int width);
 // the first where the output stands (after the indentation at a line
 // start), the later ones as they stand, with no wrap: under -m, a line
 // comment, a directive or a splice, whose trailing blanks mean nothing.
-// The first skip characters of the text are left out; with keep_last,
-// the blanks that end its last line are kept, for the text after them.
-void emit_lines_trimmed(FormatState* state, const Token* token, int skip = 0,
-                        bool keep_last = false);
+// The first skip characters of the text are left out.
+void emit_lines_trimmed(FormatState* state, const Token* token, int skip = 0);
 
 // Writes a character other than a line feed as emit_text does.
 PLIM_INLINE void emit_char(FormatState* state, char c) {
