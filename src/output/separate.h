@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/mode.h"
 #include "core/token.h"
 
 // last and before_last are the last two characters written, of a text of
@@ -26,7 +27,7 @@ enum : uint8_t {
 };
 
 // The filter class of a text of kind k written last.
-inline uint8_t join_class(TokenKind k) {
+PLIM_INLINE uint8_t join_class(TokenKind k) {
   switch (k) {
     case TK_WORD:
       return JOIN_AFTER_WORD;
@@ -78,6 +79,6 @@ constexpr JoinTable make_join_table() {
 inline constexpr JoinTable join_table = make_join_table();
 
 // Whether a text that starts with c can join a text of kind k before it.
-inline bool may_join(TokenKind k, int c) { return (join_table.after[c & 0xFF] & join_class(k)) != 0; }
+PLIM_INLINE bool may_join(TokenKind k, int c) { return (join_table.after[c & 0xFF] & join_class(k)) != 0; }
 
 #endif

@@ -239,31 +239,34 @@ static inline __attribute__((always_inline)) bool ends_in_splice(const C* c) {
 
 // Under -m, moves the input's bytes to the block's start and reads more
 // after them, for a look-ahead past the block's end; the pointers that
-// count columns move with the bytes. Returns the byte k places on, or -1.
-static __attribute__((noinline)) int peek_past_block(ModernCursor* c, int k) {
-  InStream* in = &c->scan->input;
-  in->pos = c->pos;
+// count columns move with the bytes. Returns the byte k places on from
+// the input's pos, or -1.
+static __attribute__((noinline)) int peek_past_block(ScanState* sc, int k) {
+  InStream* in = &sc->input;
   long moved = in_extend(in);
   if (moved > 0) {
-    c->scan->column_base -= static_cast<uintptr_t>(moved);
-    if (c->scan->slow_pos) c->scan->slow_pos -= moved;
+    sc->column_base -= static_cast<uintptr_t>(moved);
+    if (sc->slow_pos) sc->slow_pos -= moved;
   }
-  c->pos = in->pos;
-  c->end = in->end;
-  return c->end - c->pos > k ? c->pos[k] : -1;
+  return in->end - in->pos > k ? in->pos[k] : -1;
 }
 
 // The byte k places after the one read last, or -1 at the input's end: a
 // look-ahead of more than the one character that can be given back. Only
 // -m looks ahead; where the block in hand ends first, more is read.
 template <class C>
-static inline int peek(C* c, int k) {
+static inline __attribute__((always_inline)) int peek(C* c, int k) {
   if (c->end - c->pos > k) return c->pos[k];
   if constexpr (!C::modern) {
     return -1;
   } else {
-    int byte = -1;
-    on_copy(c, [&byte, k](ModernCursor* copy) { byte = peek_past_block(copy, k); });
+    // The stream takes the cursor's position and hands back the moved one;
+    // the cursor's own address never leaves the scan.
+    InStream* in = &c->scan->input;
+    in->pos = c->pos;
+    int byte = peek_past_block(c->scan, k);
+    c->pos = in->pos;
+    c->end = in->end;
     return byte;
   }
 }
@@ -1267,11 +1270,16 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c, bool afte
   int ch = first_visible(c);
   // With -b or -x the input's line ends give the layout nothing: they are
   // read as blanks, and the tokens on both sides decide alone.
+  // A line end or comment read as blanks parts the token from what came
+  // before; blanks alone never stand between a splice and the next token,
+  // as the splice holds them.
+  bool skipped = after_comment;
   while (ch == '\n' && c->scan->skip_line_ends) {
     c->scan->line_has_code = 0;
+    skipped = true;
     ch = first_visible(c);
   }
-  c->token->after_gap = after_comment || c->pos - 1 != begin;
+  c->token->after_gap = skipped;
   // Whether a token other than a comment came before on this line: then a
   // '#' is no directive. Most tokens leave the line's code begun.
   int had_code = c->scan->line_has_code;
@@ -1300,7 +1308,7 @@ static inline __attribute__((always_inline)) void scan_at_modern(C* c, bool afte
     case '#':
       return scan_hash_modern(c, had_code);
     case '\\': {
-      bool apart = c->token->after_gap;
+      bool apart = skipped || c->pos - 1 != begin;
       on_copy(c, [apart](C* copy) { scan_backslash_modern(copy, apart); });
       if (c->token->kind == TK_SPLICE) c->scan->line_has_code = had_code;  // the line goes on
       return;
