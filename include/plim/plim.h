@@ -25,8 +25,9 @@ struct Options {
   bool keep_col1_comments = false;  // -c: comments that start in input column 1 stay in column 0
   bool strip = false;         // -x: remove comments, indentation and most blanks; indent_width is then not used
   // -m: read today's C++ (C++23 tokens kept whole, continued directives,
-  // tokens up to 64 MiB, CR LF kept, Ctrl-Z a byte), never change the
-  // program, and make the output a fixed point with no trailing blanks.
+  // tokens up to 64 MiB, CR LF kept, a CR alone a line end, Ctrl-Z a
+  // byte), never change the program, and make the output a fixed point
+  // with no trailing blanks.
   bool modern = false;
 };
 

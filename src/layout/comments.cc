@@ -63,8 +63,7 @@ static int column_read_back(const FormatState* s, int back) {
 static void place_comment_modern(FormatState* s, const Token* t) {
   settle_blank(s);
   // Measured as it will be written, without the blanks that end its line.
-  int width = t->width;
-  while (width > 0 && (t->text[width - 1] == ' ' || t->text[width - 1] == '\t')) width--;
+  int width = static_cast<int>(trimmed_length(t->text, static_cast<size_t>(t->width)));
   if (s->out_column == 0) {
     s->last_comment_column = 0;
     return;
@@ -98,8 +97,7 @@ static void write_comment_modern(FormatState* s, const Token* t) {
   const char* end = p + t->length;
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
   const char* line_end = lf ? lf : end;
-  int n = static_cast<int>(line_end - p);
-  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+  int n = static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p)));
   emit_unwrapped(s, p, n);
   int first = column_read_back(s, n);  // where the comment's '/' stands
   while (line_end < end) {
@@ -111,8 +109,7 @@ static void write_comment_modern(FormatState* s, const Token* t) {
     line_end = lf ? lf : end;
     int target = first + first_visible_column(p) - t->start_column;
     while (p < line_end && (*p == ' ' || *p == '\t')) p++;
-    n = static_cast<int>(line_end - p);
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+    n = static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p)));
     if (n == 0) continue;
     if (target > 0) out_fill(&s->output, ' ', static_cast<size_t>(target));
     out_write(&s->output, p, static_cast<size_t>(n));

@@ -177,12 +177,6 @@ void emit_unwrapped(FormatState* s, const char* text, int width) {
   apply_level_change(s);
 }
 
-// Length of the n characters at p without the blanks and tabs that end them.
-static size_t trimmed_length(const char* p, size_t n) {
-  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
-  return n;
-}
-
 void emit_lines_trimmed(FormatState* s, const Token* t, int skip) {
   const char* p = t->text + skip;
   const char* end = t->text + t->length;

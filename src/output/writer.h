@@ -11,6 +11,12 @@
 #include "output/separate.h"
 #include "platform/outstream.h"
 
+// Length of the n characters at p without the blanks and tabs that end them.
+inline size_t trimmed_length(const char* p, size_t n) {
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+  return n;
+}
+
 // Characters of text before its first line feed or terminator.
 inline int text_width(const char* text) {
   const char* p = text;
@@ -82,6 +88,17 @@ PLIM_INLINE void emit_char(FormatState* state, char c) {
   emit_measured_text(state, text, 1);
 }
 
+// Copies width characters of a token's text to the block at to, which has
+// room for a token and more; returns the end. Short texts move as one
+// 16-byte block, which both buffers hold.
+PLIM_INLINE unsigned char* copy_text(unsigned char* to, const char* text, int width) {
+  if (width <= 16)
+    memcpy(to, text, 16);
+  else
+    memcpy(to, text, static_cast<size_t>(width));
+  return to + width;
+}
+
 // Writes a token's text as emit_text does, from the length and width the
 // tokenizer recorded. A text of one line that continues a line with room
 // for it, or that starts a line, is copied in one move.
@@ -98,13 +115,7 @@ PLIM_INLINE void emit_token_text(FormatState* state, const Token* token) {
                   (!Mode::modern || width < TOKEN_TEXT_SIZE);
   if (one_line && (column == 0 || column + width <= LINE_WIDTH)) {
     if (column == 0) column = write_indentation(state, text, width);
-    // Short texts move as one 16-byte block: both buffers have the room.
-    unsigned char* to = out->pos;
-    if (width <= 16)
-      memcpy(to, text, 16);
-    else
-      memcpy(to, text, static_cast<size_t>(width));
-    out->pos = to + width;
+    out->pos = copy_text(out->pos, text, width);
     state->out_column = static_cast<int16_t>(column + width);
     return;
   }
@@ -150,12 +161,7 @@ PLIM_INLINE void emit_token_modern(FormatState* state, const Token* token) {
     column++;
   }
   state->blank_owed = 0;
-  // Short texts move as one 16-byte block: both buffers have the room.
-  if (width <= 16)
-    memcpy(to, token->text, 16);
-  else
-    memcpy(to, token->text, static_cast<size_t>(width));
-  out->pos = to + width;
+  out->pos = copy_text(to, token->text, width);
   state->out_column = static_cast<int16_t>(column + width);
   state->written_kind = token->kind;
 }

@@ -1,5 +1,6 @@
 // Input stream in DOS text mode: large block reads, one byte at a time out,
-// one byte of give-back, carriage returns dropped, Ctrl-Z ends the input.
+// one byte of give-back, carriage returns dropped, Ctrl-Z ends the input;
+// under -m read as compilers read it instead (in_read_as_compilers).
 #ifndef PLIM_PLATFORM_INSTREAM_H
 #define PLIM_PLATFORM_INSTREAM_H
 
