@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "run/run.h"
+#include "core/modes.h"
+#include "core/token.h"
 #include "support/format.h"
 #include "support/source_text.h"
+#include "tokens/scan_state.h"
 #include "tokens/scanner.h"
-#include "tokens/window.h"
 
 std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
   std::vector<std::string> options;
@@ -35,21 +36,18 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
 // end its line, which a line that ends with it makes a splice. The token
 // check leaves such inputs out.
 static bool has_stray_token(const std::string& input) {
-  auto run = std::make_unique<FormatState>();
-  plim::Options o;
-  o.modern = true;
-  set_options(run.get(), o);
-  in_open_memory(&run->scan.input, input.data(), input.size());
-  in_read_as_compilers(&run->scan.input, 1);
-  scanner_reset(&run->scan, 8);
-  window_reset(run.get());
-  Token* t = &run->slots[0];
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, false, false);
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
   bool stray = false;
-  for (scan_token(&run->scan, t); t->kind != TK_EOF && t->kind != TK_ERROR; scan_token(&run->scan, t))
+  for (scan_token<ModernMode>(scan.get(), t.get()); t->kind != TK_EOF && t->kind != TK_ERROR;
+       scan_token<ModernMode>(scan.get(), t.get()))
     if ((t->kind == TK_OPERATOR && (t->text[0] == '#' || (t->text[0] == '%' && t->text[1] == ':'))) ||
         t->kind == '\\')
       stray = true;
-  window_release(run.get());
+  token_release_text(t.get());
   return stray;
 }
 

@@ -7,8 +7,10 @@
 #include <random>
 #include <string>
 
-#include "layout/rules.h"
+#include "output/comment_writer.h"
 #include "output/writer.h"
+#include "output/writer_state.h"
+#include "support/probes.h"
 
 namespace {
 
@@ -19,20 +21,20 @@ int first_visible_column(const char* line) {
   return column + 1;
 }
 
-void reference_write_comment_lines(FormatState* s, const char* text, int16_t start) {
+void reference_write_comment_lines(WriterState* s, const char* text, int16_t start,
+                                   int16_t first_line_column) {
   int b = s->out_column;
   const char* p = text;
   bool first = true;
   while (*p) {
-    int r = first ? s->line_first_column : first_visible_column(p);
+    int r = first ? first_line_column : first_visible_column(p);
     int target = r - start + b;
     if (target > 80) {
       const char* q = p;
       while (*q == ' ' || *q == '\t') q++;
       target = 80 - text_width(q);
     }
-    s->comment_column = static_cast<int16_t>(target);
-    while (s->comment_column > s->out_column) emit_text(s, " ");
+    while (target > s->out_column) emit_text(s, " ");
     while (*p == ' ' || *p == '\t') p++;
     while (*p) {
       char piece[3] = {p[0], 0, 0};
@@ -47,8 +49,8 @@ void reference_write_comment_lines(FormatState* s, const char* text, int16_t sta
 
 struct Writer {
   std::string out;
-  std::unique_ptr<FormatState> record = std::make_unique<FormatState>();
-  FormatState& state = *record;
+  std::unique_ptr<WriterState> record = std::make_unique<WriterState>();
+  WriterState& state = *record;
   Writer() { out_open_string(&state.output, &out); }
   std::string flushed() {
     out_flush(&state.output);
@@ -73,7 +75,8 @@ TEST(CommentLines, RunsWriteWhatOneWritePerCharacterWould) {
   for (int i = 0; i < 20000; i++) {
     std::string text = random_comment(rng);
     Writer fast, slow;
-    for (FormatState* s : {&fast.state, &slow.state}) {
+    int16_t first_line_column = 0;
+    for (WriterState* s : {&fast.state, &slow.state}) {
       std::mt19937 same(static_cast<unsigned>(i));
       s->out_column = static_cast<int16_t>(same() % 86);
       s->level = static_cast<int16_t>(same() % 30) - 5;
@@ -81,11 +84,12 @@ TEST(CommentLines, RunsWriteWhatOneWritePerCharacterWould) {
       s->at_statement_start = same() % 2;
       s->indent_width = static_cast<int16_t>(same() % 22) - 1;
       s->tab_width = same() % 3 == 0 ? static_cast<int16_t>(same() % 9) : 0;
-      s->line_first_column = static_cast<int16_t>(same() % 60);
+      first_line_column = static_cast<int16_t>(same() % 60);
     }
     int16_t start = static_cast<int16_t>(1 + rng() % 60);
-    write_comment_lines(&fast.state, text.c_str(), static_cast<int>(text.size()), start);
-    reference_write_comment_lines(&slow.state, text.c_str(), start);
+    write_comment_lines(&fast.state, text.c_str(), static_cast<int>(text.size()), start,
+                        first_line_column);
+    reference_write_comment_lines(&slow.state, text.c_str(), start, first_line_column);
     SCOPED_TRACE("case " + std::to_string(i) + ": " + text);
     ASSERT_EQ(fast.flushed(), slow.flushed());
     ASSERT_EQ(fast.state.out_column, slow.state.out_column);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/format_state.h"
-#include "run/run.h"
+#include "core/modes.h"
+#include "core/token.h"
+#include "tokens/scan_state.h"
 #include "tokens/scanner.h"
-#include "tokens/window.h"
 
 using namespace std::string_literals;
 
@@ -37,23 +37,19 @@ void PrintTo(const Tok& t, std::ostream* os) {
 // The -m tokens of input through TK_EOF (not listed) or TK_ERROR (listed
 // last), line ends left out.
 std::vector<Tok> scan_modern(const std::string& input) {
-  auto run = std::make_unique<FormatState>();
-  plim::Options o;
-  o.modern = true;
-  set_options(run.get(), o);
-  in_open_memory(&run->scan.input, input.data(), input.size());
-  in_read_as_compilers(&run->scan.input, 1);
-  scanner_reset(&run->scan, 8);
-  window_reset(run.get());
-  Token* t = &run->slots[0];
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, false, false);
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
   std::vector<Tok> tokens;
   for (size_t i = 0; i <= input.size() + 1; i++) {
-    scan_token(&run->scan, t);
+    scan_token<ModernMode>(scan.get(), t.get());
     if (t->kind == TK_EOF) break;
     if (t->kind != TK_NEWLINE) tokens.push_back({t->kind, std::string(t->text, static_cast<size_t>(t->length))});
     if (t->kind == TK_ERROR) break;
   }
-  window_release(run.get());
+  token_release_text(t.get());
   return tokens;
 }
 

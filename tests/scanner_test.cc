@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/instream.h"
-#include "output/writer.h"
-#include "tokens/scanner.h"
 #include "core/token.h"
+#include "output/writer.h"
+#include "platform/instream.h"
+#include "support/probes.h"
+#include "tokens/scanner.h"
 
 using namespace std::string_literals;
 
@@ -57,14 +58,14 @@ std::vector<Tok> scan_all(const std::string& input, int tab_width) {
   auto owner = std::make_unique<ScanState>();
   ScanState& scan = *owner;
   in_open_memory(&scan.input, input.data(), input.size());
-  scanner_reset(&scan, static_cast<int16_t>(tab_width));
+  scanner_reset(&scan, static_cast<int16_t>(tab_width), false, false);
   auto token = std::make_unique<Token>();
   token_init(token.get());
   std::vector<Tok> tokens;
   for (size_t i = 0; i <= input.size() + 1; i++) {
     // Stale text from an earlier token must never show through.
     std::memset(token->own_text, 'Q', sizeof token->own_text);
-    scan_token(&scan, token.get());
+    scan_token<DefaultMode>(&scan, token.get());
     if (token->kind == TK_EOF) return tokens;
     EXPECT_NE(std::memchr(token->own_text, 0, sizeof token->own_text), nullptr) << "unterminated text";
     // The layout trusts these two instead of measuring the text again.
@@ -382,7 +383,7 @@ TEST(ReadChar, CharactersAndColumns) {
     auto owner = std::make_unique<ScanState>();
     ScanState& scan = *owner;
     in_open_memory(&scan.input, c.input.data(), c.input.size());
-    scanner_reset(&scan, static_cast<int16_t>(c.tab_width));
+    scanner_reset(&scan, static_cast<int16_t>(c.tab_width), false, false);
     for (size_t i = 0; i < c.reads.size(); i++) {
       SCOPED_TRACE("read " + std::to_string(i));
       EXPECT_EQ(read_char(&scan), c.reads[i].ch);

@@ -48,7 +48,7 @@ TEST(SeparateTest, TextsThatReadAsOne) {
 TEST(SeparateTest, TheFilterLetsEveryJoinThrough) {
   const TokenKind kinds[] = {TK_WORD,     TK_NUMBER,  TK_STRING, TK_CHAR,  TK_OPERATOR,
                              TK_STAR,     TK_INCDEC,  TK_SCOPE,  TK_ARROW, TK_COLON,
-                             TK_DOT,      TK_UNARY,   TK_SPLICE, '\\',     '#',
+                             TK_DOT,      TK_SPLICE,  '\\',     '#',
                              TK_PREPROCESSOR, TK_BLOCK_COMMENT, TK_LINE_COMMENT, '$', '@'};
   const int before[] = {0, '-', '<', '%', ':', '.', 'a', ' '};
   for (TokenKind k : kinds)

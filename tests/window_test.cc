@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "core/format_state.h"
 #include "platform/instream.h"
 #include "tokens/scanner.h"
 #include "tokens/window.h"
@@ -17,7 +16,7 @@ class WindowTest : public ::testing::Test {
   void open(const std::string& text) {
     text_ = text;
     in_open_memory(&state_->scan.input, text_.data(), text_.size());
-    scanner_reset(&state_->scan, 8);
+    scanner_reset(&state_->scan, 8, false, false);
     window_reset(state_.get());
     state_->cur = new_token(state_.get());
     state_->cur->kind = TK_NEWLINE;
@@ -30,7 +29,7 @@ class WindowTest : public ::testing::Test {
   }
 
   std::string text_;
-  std::unique_ptr<FormatState> state_ = std::make_unique<FormatState>();
+  std::unique_ptr<Window> state_ = std::make_unique<Window>();
   Token* sentinel_ = nullptr;
 };
 

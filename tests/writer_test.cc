@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/format_state.h"
 #include "output/writer.h"
+#include "output/writer_state.h"
 #include "platform/outstream.h"
+#include "support/probes.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ namespace {
 // the default indent width and no statement under way.
 struct Writer {
   std::string written;
-  std::unique_ptr<FormatState> state = std::make_unique<FormatState>();
-  FormatState& s = *state;
+  std::unique_ptr<WriterState> state = std::make_unique<WriterState>();
+  WriterState& s = *state;
 
   Writer() {
     out_open_string(&s.output, &written);
@@ -242,7 +243,7 @@ TEST(WriterFlush, OwedLineEnds) {
     Writer w;
     emit_text(&w.s, "abcde");
     w.s.pending_newlines = static_cast<int16_t>(c.pending);
-    flush_newlines(&w.s);
+    flush_newlines<DefaultMode>(&w.s);
     EXPECT_EQ(w.output(), c.expected);
     EXPECT_EQ(w.s.out_column, c.column);
     EXPECT_EQ(w.s.pending_newlines, 0);
@@ -257,7 +258,7 @@ TEST(WriterFlush, EmptyLinesAndLevelChange) {
   w.s.at_statement_start = 0;
   w.s.pending_newlines = 2;
   w.s.level_change = 1;
-  flush_newlines(&w.s);
+  flush_newlines<DefaultMode>(&w.s);
   EXPECT_EQ(w.s.level, 3);
   EXPECT_EQ(w.s.out_column, 0);
   w.s.at_statement_start = 1;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/mode.h"
+#include "core/modes.h"
 
 // A 16-bit signed code: a character stands for itself; a class of tokens
 // has a lower-case letter, which no single-character token can carry.
@@ -27,7 +27,6 @@ constexpr TokenKind TK_BLOCK_COMMENT = 'c';
 constexpr TokenKind TK_LINE_COMMENT = 'd';
 constexpr TokenKind TK_PREPROCESSOR = '#';
 constexpr TokenKind TK_ERROR = 'z';
-constexpr TokenKind TK_UNARY = 'u';  // given by the layout engine only
 
 constexpr TokenKind TK_SPLICE = 's';  // -m: a backslash that ends a line of code
 
@@ -53,11 +52,11 @@ inline void token_init(Token* t) {
   t->capacity = TOKEN_TEXT_SIZE;
 }
 
-// A token's text as the mode reads it: in the default mode it never leaves
-// the token's own buffer, which is found without a load.
+// A token's text as the mode reads it: where texts never grow it never
+// leaves the token's own buffer, which is found without a load.
 template <class Mode>
 PLIM_INLINE const char* token_text(const Token* t) {
-  if constexpr (Mode::modern)
+  if constexpr (Mode::texts_grow)
     return t->text;
   else
     return t->own_text;

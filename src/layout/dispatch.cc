@@ -2,7 +2,7 @@
 #include "output/writer.h"
 
 template <class Mode>
-void format_token(FormatState* s) {
+void format_token(LayoutState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   switch (s->cur->kind) {
     case '{':
@@ -47,19 +47,18 @@ void format_token(FormatState* s) {
     case TK_ERROR:
       return error_rule(s);
     case TK_SPLICE:
-      return splice_rule<Mode>(s);
+      if constexpr (Mode::splices) return splice_rule<Mode>(s);
+      [[fallthrough]];  // no such token where there are no splices
     default:
       return default_rule<Mode>(s);
   }
 }
 
 template <class Mode>
-void default_rule(FormatState* s) {
-  flush_newlines(s);
+void default_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   if (token_text<Mode>(s->cur)[0] == '\f') {
-    s->level -= 100;
-    emit_token<Mode>(s, s->cur);
-    s->level += 100;
+    write_at_column_0(s, [s] { emit_token<Mode>(s, s->cur); });
     return;
   }
   emit_blank<Mode>(s);

@@ -2,7 +2,7 @@
 #include "output/writer.h"
 #include "tokens/window.h"
 
-void end_input_line(FormatState* s) {
+void end_input_line(LayoutState* s) {
   s->prev_line_first_column = s->line_first_column;
   s->prev_comment_start_column = s->comment_start_column;
   s->comment_start_column = -1;
@@ -10,29 +10,28 @@ void end_input_line(FormatState* s) {
 }
 
 template <class Mode>
-void newline_rule(FormatState* s) {
+void newline_rule(LayoutState* s) {
   end_input_line(s);
-  flush_newlines(s);
+  flush_newlines<Mode>(s);
   if (s->opt_strip || s->opt_reformat) {
     if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank<Mode>(s);
     return;
   }
-  emit_line_end(s);  // the token's text, a line feed
+  emit_line_end<Mode>(s);  // the token's text, a line feed
 }
 
 template <class Mode>
-void splice_rule(FormatState* s) {
-  flush_newlines(s);
+void splice_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   s->blank_owed = 0;
   // A directive after a splice began its logical line at the splice; with
   // -b or -x the splice could follow code on its output line, which would
   // make the directive a '#' and tokens. So the splice begins a line.
-  s->next = next_token<Mode>(s);
-  if (s->next->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end(s);
+  if (next_token<Mode>(s)->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end<Mode>(s);
   // Splices that a line end parted, read as a blank by -b or -x, stay
   // parted by one: with nothing between they would read as one splice.
   bool apart = s->cur->text[0] == ' ';
-  if (apart && s->after_splice) emit_line_end(s);
+  if (apart && s->after_splice) emit_line_end<Mode>(s);
   // The blank that parts the splice from the token before it is left out
   // at a line's start, where the line end parts them.
   emit_lines_trimmed(s, s->cur, apart && s->out_column == 0 ? 1 : 0);
@@ -43,7 +42,7 @@ void splice_rule(FormatState* s) {
 }
 
 // The caller of the run reports the error; the rule only ends the run.
-void error_rule(FormatState* s) { s->stop = 1; }
+void error_rule(LayoutState* s) { s->stop = 1; }
 
 LAYOUT_FOR_BOTH_MODES(newline_rule);
-LAYOUT_FOR_BOTH_MODES(splice_rule);
+template void splice_rule<ModernMode>(LayoutState*);

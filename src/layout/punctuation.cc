@@ -5,7 +5,7 @@
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
 template <class Mode>
-static void end_of_item(FormatState* s) {
+static void end_of_item(LayoutState* s) {
   emit_token<Mode>(s, s->cur);
   s->pending_newlines = 0;
   if (s->paren_depth == 0) {
@@ -18,25 +18,25 @@ static void end_of_item(FormatState* s) {
 }
 
 template <class Mode>
-void semicolon_rule(FormatState* s) { end_of_item<Mode>(s); }
+void semicolon_rule(LayoutState* s) { end_of_item<Mode>(s); }
 
 template <class Mode>
-void comma_rule(FormatState* s) { end_of_item<Mode>(s); }
+void comma_rule(LayoutState* s) { end_of_item<Mode>(s); }
 
 template <class Mode>
-void open_paren_rule(FormatState* s) {
-  flush_newlines(s);
+void open_paren_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   s->paren_depth = add_saturated(s->paren_depth, 1);
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
-        p == TK_UNARY || p == TK_INCDEC))
+        s->prev_is_prefix || p == TK_INCDEC))
     emit_blank<Mode>(s);
   emit_token<Mode>(s, s->cur);
 }
 
 template <class Mode>
-void close_paren_rule(FormatState* s) {
-  flush_newlines(s);
+void close_paren_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   emit_token<Mode>(s, s->cur);
   if (s->paren_depth > 0) s->paren_depth--;
 }
@@ -54,20 +54,19 @@ static bool starts_operand(TokenKind k) {
 }
 
 template <class Mode>
-void operator_rule(FormatState* s) {
-  flush_newlines(s);
-  s->next = next_token<Mode>(s);
-  s->next_kind = s->next->kind;
+void operator_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
+  TokenKind next_kind = next_token<Mode>(s)->kind;
   TokenKind last = s->last_kind;
-  // Under -m an operand that has just ended makes the operator infix,
-  // whatever follows: a later run may find a line break after it, where
-  // this one found the next token.
-  bool operand_next = Mode::modern || starts_operand(s->next_kind);
+  // With infix_after_operand an operand that has just ended makes the
+  // operator infix, whatever follows: a later run may find a line break
+  // after it, where this one found the next token.
+  bool operand_next = Mode::infix_after_operand || starts_operand(next_kind);
   if (ends_operand(last) && operand_next) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
     if (!(s->out_column == 0 || strip_blank)) emit_blank<Mode>(s);
   } else {
-    s->cur->kind = TK_UNARY;
+    s->cur_is_prefix = 1;
     if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
           last == ']' || last == TK_NUMBER || last == TK_WORD))
       emit_blank<Mode>(s);
@@ -76,8 +75,8 @@ void operator_rule(FormatState* s) {
 }
 
 template <class Mode>
-void star_rule(FormatState* s) {
-  flush_newlines(s);
+void star_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   TokenKind last = s->last_kind;
   if (!(s->out_column == 0 || last == '(' || last == '[' || last == TK_STAR))
     emit_blank<Mode>(s);
@@ -85,8 +84,8 @@ void star_rule(FormatState* s) {
 }
 
 template <class Mode>
-void incdec_rule(FormatState* s) {
-  flush_newlines(s);
+void incdec_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || p == '(' || p == '[' || p == ')' || p == ']' ||
         p == TK_WORD))
@@ -95,8 +94,8 @@ void incdec_rule(FormatState* s) {
 }
 
 template <class Mode>
-void colon_rule(FormatState* s) {
-  flush_newlines(s);
+void colon_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   TokenKind p = s->prev_kind;
   if (!(s->opt_strip || s->out_column == 0 || p == '(' || p == '[' ||
         s->extra_level != 0))
@@ -111,24 +110,24 @@ void colon_rule(FormatState* s) {
 }
 
 template <class Mode>
-void dot_rule(FormatState* s) {
-  flush_newlines(s);
+void dot_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   if (!(s->opt_strip || s->out_column == 0)) emit_blank<Mode>(s);
   emit_token<Mode>(s, s->cur);
 }
 
 template <class Mode>
-void preprocessor_rule(FormatState* s) {
-  flush_newlines(s);
+void preprocessor_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   s->paren_depth = 0;
-  if (s->out_column != 0) emit_line_end(s);
-  s->level -= 100;  // no indentation for this one write
-  if constexpr (Mode::modern)
-    emit_lines_trimmed(s, s->cur);
-  else
-    emit_token<Mode>(s, s->cur);
-  s->level += 100;
-  emit_line_end(s);
+  if (s->out_column != 0) emit_line_end<Mode>(s);
+  write_at_column_0(s, [s] {
+    if constexpr (Mode::trims_trailing_blanks)
+      emit_lines_trimmed(s, s->cur);
+    else
+      emit_token<Mode>(s, s->cur);
+  });
+  emit_line_end<Mode>(s);
 }
 
 LAYOUT_FOR_BOTH_MODES(semicolon_rule);

@@ -7,77 +7,76 @@
 
 #include <cstdint>
 
-#include "core/format_state.h"
-#include "core/mode.h"
+#include "core/modes.h"
+#include "layout/layout_state.h"
 
 // Each rule is a template on the mode (DefaultMode or ModernMode), compiled
-// for both where it is defined.
+// for both where it is defined; a rule that differs between the modes asks
+// the mode's members (core/modes.h).
 #define LAYOUT_FOR_BOTH_MODES(rule)              \
-  template void rule<DefaultMode>(FormatState*); \
-  template void rule<ModernMode>(FormatState*)
+  template void rule<DefaultMode>(LayoutState*); \
+  template void rule<ModernMode>(LayoutState*)
 
-// Lays out state->cur: records the first token of an input line, then
+// Lays out cur: records the first token of an input line, then
 // dispatches on the token's kind.
 template <class Mode>
-void format_token(FormatState* state);
+void format_token(LayoutState* state);
 
 // Kinds without a rule of their own (control characters, '$', bytes above
 // 127, a NUL byte); a form feed goes to column 0.
 template <class Mode>
-void default_rule(FormatState* state);
+void default_rule(LayoutState* state);
 
 // braces.cc
 template <class Mode>
-void open_brace_rule(FormatState* state);
+void open_brace_rule(LayoutState* state);
 template <class Mode>
-void close_brace_rule(FormatState* state);
+void close_brace_rule(LayoutState* state);
 
 // punctuation.cc
 template <class Mode>
-void semicolon_rule(FormatState* state);
+void semicolon_rule(LayoutState* state);
 template <class Mode>
-void comma_rule(FormatState* state);
+void comma_rule(LayoutState* state);
 template <class Mode>
-void open_paren_rule(FormatState* state);
+void open_paren_rule(LayoutState* state);
 template <class Mode>
-void close_paren_rule(FormatState* state);
+void close_paren_rule(LayoutState* state);
 template <class Mode>
-void operator_rule(FormatState* state);
+void operator_rule(LayoutState* state);
 template <class Mode>
-void star_rule(FormatState* state);
+void star_rule(LayoutState* state);
 template <class Mode>
-void incdec_rule(FormatState* state);
+void incdec_rule(LayoutState* state);
 template <class Mode>
-void colon_rule(FormatState* state);
+void colon_rule(LayoutState* state);
 template <class Mode>
-void dot_rule(FormatState* state);  // '.' and '->'
+void dot_rule(LayoutState* state);  // '.' and '->'
 template <class Mode>
-void preprocessor_rule(FormatState* state);
+void preprocessor_rule(LayoutState* state);
 
 // words.cc
 template <class Mode>
-void word_rule(FormatState* state);
+void word_rule(LayoutState* state);
 
 // comments.cc
 template <class Mode>
-void block_comment_rule(FormatState* state);
+void block_comment_rule(LayoutState* state);
 template <class Mode>
-void line_comment_rule(FormatState* state);
-void place_comment(FormatState* state, int16_t start, int width);
-void write_comment_lines(FormatState* state, const char* text, int length, int16_t start);
+void line_comment_rule(LayoutState* state);
 
 // lines.cc
 template <class Mode>
-void newline_rule(FormatState* state);
-// Under -m, a backslash that ends a line of code: written as it stands,
-// joined to the tokens on both sides.
+void newline_rule(LayoutState* state);
+// With splices, a backslash that ends a line of code: written as it
+// stands, joined to the tokens on both sides. Compiled for ModernMode only.
 template <class Mode>
-void splice_rule(FormatState* state);
+void splice_rule(LayoutState* state);
 // The input line ends: the current line's first column and comment column
 // become the previous line's. The newline rule and the line comment rule,
 // whose line end never arrives as a token, both end a line this way.
-void end_input_line(FormatState* state);
+void end_input_line(LayoutState* state);
 // Ends the run at an input error; the run's caller reports it.
-void error_rule(FormatState* state);
+void error_rule(LayoutState* state);
 
 #endif

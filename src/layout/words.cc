@@ -21,25 +21,25 @@ static PLIM_INLINE bool is_label_keyword(const char* text) {
 }
 
 template <class Mode>
-void word_rule(FormatState* s) {
-  flush_newlines(s);
+void word_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
   s->after_close_brace = 0;
   const char* text = token_text<Mode>(s->cur);
   if (is_label_keyword(text)) {
-    s->next = next_token<Mode>(s);
-    s->next_kind = s->next->kind;
-    if ((strcmp(text, "case") == 0 || s->next_kind == TK_COLON) && !s->opt_strip &&
+    TokenKind next_kind = next_token<Mode>(s)->kind;
+    if ((strcmp(text, "case") == 0 || next_kind == TK_COLON) && !s->opt_strip &&
         s->out_column != 0)
-      emit_line_end(s);
-    // After the line break, which clears it. Under -m only a label is
-    // outdented: not the "default" of "= default;", say, whose outdent
-    // would come and go with the line breaks before it.
-    if (!Mode::modern || text[0] == 'c' || s->next_kind == TK_COLON) s->extra_level = -1;
+      emit_line_end<Mode>(s);
+    // After the line break, which clears it. With outdents_labels_only not
+    // the "default" of "= default;", say, whose outdent would come and go
+    // with the line breaks before it.
+    if (!Mode::outdents_labels_only || text[0] == 'c' || next_kind == TK_COLON)
+      s->extra_level = -1;
   }
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
-    emit_line_end(s);
+    emit_line_end<Mode>(s);
   TokenKind p = s->prev_kind;
-  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || p == TK_UNARY ||
+  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev_is_prefix ||
                   p == TK_INCDEC ||
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/mode.h"
+#include "core/modes.h"
 #include "core/token.h"
 
 // last and before_last are the last two characters written, of a text of

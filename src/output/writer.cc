@@ -2,15 +2,13 @@
 
 #include <cstring>
 
-#include "output/separate.h"
-
-#include "core/format_state.h"
 #include "core/limits.h"
+#include "output/separate.h"
 
 enum { MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
 
 // Columns of indentation for a line that starts with a text of this width.
-static int indentation_for(const FormatState* s, const char* text, int width) {
+static int indentation_for(const WriterState* s, const char* text, int width) {
   int levels = s->level + s->extra_level + (s->at_statement_start == 0 ? 1 : 0);
   if (levels < 0) levels = 0;
   int indentation = levels * s->indent_width;
@@ -35,7 +33,7 @@ static int indentation_for(const FormatState* s, const char* text, int width) {
 }
 
 // Indentation with tabs, or where the block may be too full for one move.
-static __attribute__((noinline)) int write_indentation_slow(FormatState* s, int indentation) {
+static __attribute__((noinline)) int write_indentation_slow(WriterState* s, int indentation) {
   OutStream* out = &s->output;
   int column = 0;
   if (s->tab_width > 0) {
@@ -51,7 +49,7 @@ static __attribute__((noinline)) int write_indentation_slow(FormatState* s, int 
   return column;
 }
 
-int write_indentation(FormatState* s, const char* text, int width) {
+int write_indentation(WriterState* s, const char* text, int width) {
   int indentation = indentation_for(s, text, width);
   OutStream* out = &s->output;
   // Blanks only, and room in the block: one fixed-size store of blanks, of
@@ -65,7 +63,7 @@ int write_indentation(FormatState* s, const char* text, int width) {
 // Writes the lines of a text after its first line feed, up to end, as
 // they stand; returns the column after them. Under -m a text may hold NUL
 // bytes, so its end is not found by its terminator.
-static __attribute__((noinline)) int write_later_lines(FormatState* s, const char* p,
+static __attribute__((noinline)) int write_later_lines(WriterState* s, const char* p,
                                                        const char* end) {
   OutStream* out = &s->output;
   for (;;) {
@@ -85,7 +83,7 @@ static __attribute__((noinline)) int write_later_lines(FormatState* s, const cha
 
 // Writes a text's first line and then its later lines as they stand, from
 // column; sets the column after it and applies level_change.
-static void write_lines_from(FormatState* s, const char* text, int width, const char* end,
+static void write_lines_from(WriterState* s, const char* text, int width, const char* end,
                              int column) {
   out_write(&s->output, text, static_cast<size_t>(width));
   column += width;
@@ -98,7 +96,7 @@ static void write_lines_from(FormatState* s, const char* text, int width, const 
   apply_level_change(s);
 }
 
-void emit_text_range(FormatState* s, const char* text, int width, const char* end) {
+void emit_text_range(WriterState* s, const char* text, int width, const char* end) {
   int column = s->out_column;
   if (column > 0 && column + width > LINE_WIDTH) {
     out_line_end(s);
@@ -109,29 +107,34 @@ void emit_text_range(FormatState* s, const char* text, int width, const char* en
   write_lines_from(s, text, width, end, column);
 }
 
-void emit_measured_text(FormatState* s, const char* text, int width) {
+void emit_measured_text(WriterState* s, const char* text, int width) {
   const char* end = text + width;
   if (*end == '\n') end += 1 + strlen(end + 1);
   emit_text_range(s, text, width, end);
 }
 
-void emit_joined(FormatState* s, const Token* t) {
+void emit_joined(WriterState* s, const Token* t) {
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 
-void flush_owed_newlines(FormatState* s) {
-  for (int i = 0; i < s->pending_newlines; i++) emit_line_end(s);
+template <class Mode>
+void flush_owed_newlines(WriterState* s) {
+  for (int i = 0; i < s->pending_newlines; i++) emit_line_end<Mode>(s);
   s->pending_newlines = 0;
 }
 
+template void flush_owed_newlines<DefaultMode>(WriterState*);
+template void flush_owed_newlines<ModernMode>(WriterState*);
+
 // Ends the line as the 80-column wrap does.
-static void wrap_line(FormatState* s) {
+static void wrap_line(WriterState* s) {
   out_line_end(s);
   s->extra_level = 0;
   s->out_column = 0;
 }
 
-void emit_token_modern_slow(FormatState* s, const Token* t) {
+template <class Mode>
+void emit_token_owing_slow(WriterState* s, const Token* t) {
   if (s->after_splice) {
     s->blank_owed = 0;
     // What parted the token from the splice (the next line's indentation,
@@ -148,7 +151,8 @@ void emit_token_modern_slow(FormatState* s, const Token* t) {
     // A blank that would end the line, or start the next after the wrap,
     // is left out: the token wraps alone.
     bool fits_with_blank = s->out_column + 1 + t->width <= LINE_WIDTH;
-    bool blank = s->blank_owed || (s->out_column > 0 && joins_written(s, t));
+    bool blank = s->blank_owed ||
+                 (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     s->blank_owed = 0;
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
@@ -158,18 +162,20 @@ void emit_token_modern_slow(FormatState* s, const Token* t) {
       else
         wrap_line(s);
     }
-    emit_token_text<ModernMode>(s, t);
+    emit_token_text<Mode>(s, t);
   }
   s->written_kind = t->kind;
 }
 
-void settle_blank(FormatState* s) {
+template void emit_token_owing_slow<ModernMode>(WriterState*, const Token*);
+
+void settle_blank(WriterState* s) {
   if (!s->blank_owed) return;
   s->blank_owed = 0;
   if (s->out_column > 0) emit_char(s, ' ');
 }
 
-void emit_unwrapped(FormatState* s, const char* text, int width) {
+void emit_unwrapped(WriterState* s, const char* text, int width) {
   int column = s->out_column;
   if (column == 0) column = write_indentation(s, text, width);
   out_write(&s->output, text, static_cast<size_t>(width));
@@ -177,7 +183,7 @@ void emit_unwrapped(FormatState* s, const char* text, int width) {
   apply_level_change(s);
 }
 
-void emit_lines_trimmed(FormatState* s, const Token* t, int skip) {
+void emit_lines_trimmed(WriterState* s, const Token* t, int skip) {
   const char* p = t->text + skip;
   const char* end = t->text + t->length;
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));

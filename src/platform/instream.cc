@@ -8,8 +8,6 @@ void in_open_fd(InStream* in, int fd) {
   in->pos = in->end = in->block;
   in->fd = fd;
   in->at_end = in->failed = in->error_number = 0;
-  in->ctrl_z_ends = 1;
-  in->lone_cr_ends_line = 0;
 }
 
 void in_open_memory(InStream* in, const void* data, size_t size) {
@@ -17,8 +15,6 @@ void in_open_memory(InStream* in, const void* data, size_t size) {
   in->end = in->pos + size;
   in->fd = -1;
   in->at_end = in->failed = in->error_number = 0;
-  in->ctrl_z_ends = 1;
-  in->lone_cr_ends_line = 0;
 }
 
 int in_first_line_end_is_crlf(InStream* in) {

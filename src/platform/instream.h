@@ -1,10 +1,13 @@
-// Input stream in DOS text mode: large block reads, one byte at a time out,
-// one byte of give-back, carriage returns dropped, Ctrl-Z ends the input;
-// under -m read as compilers read it instead (in_read_as_compilers).
+// Input stream: large block reads, one byte at a time out. The default
+// mode reads it in DOS text mode (carriage returns dropped, a Ctrl-Z ends
+// the input); -m as compilers read it (the mode's ctrl_z_is_a_byte and
+// lone_cr_ends_line).
 #ifndef PLIM_PLATFORM_INSTREAM_H
 #define PLIM_PLATFORM_INSTREAM_H
 
 #include <cstddef>
+
+#include "core/modes.h"
 
 enum { IN_BLOCK_SIZE = 1 << 16, IN_CTRL_Z = 0x1A, IN_END = -1 };
 
@@ -15,8 +18,6 @@ struct InStream {
   int at_end;                // end of input reached (end of data or Ctrl-Z)
   int failed;                // a read failed; the input ended early
   int error_number;          // errno of the failed read
-  int ctrl_z_ends;           // a Ctrl-Z ends the input (text mode); else it is a byte
-  int lone_cr_ends_line;     // a CR not before a LF is a line end; else it is dropped
   unsigned char block[IN_BLOCK_SIZE];
 };
 
@@ -26,13 +27,6 @@ void in_open_fd(InStream* in, int fd);
 void in_open_memory(InStream* in, const void* data, size_t size);
 // Refills the block. Returns 0 at the end of the input or on a read failure.
 int in_refill(InStream* in);
-
-// Reads the input as compilers read it, or in text mode: under -m a Ctrl-Z
-// is a byte and a CR not before a LF ends a line.
-inline void in_read_as_compilers(InStream* in, int modern) {
-  in->ctrl_z_ends = !modern;
-  in->lone_cr_ends_line = modern;
-}
 
 // Moves the bytes from the one before pos to the end of the block to the
 // block's start and reads more after them, so that a look-ahead can see
@@ -45,30 +39,25 @@ long in_extend(InStream* in);
 // a block counts as LF.
 int in_first_line_end_is_crlf(InStream* in);
 
-// Delivers the next byte (0..255) or IN_END.
+// Delivers the next byte (0..255) or IN_END, as the mode reads the input.
+template <class Mode>
 inline int in_getc(InStream* in) {
   for (;;) {
     if (in->pos == in->end && !in_refill(in)) return IN_END;
     int c = *in->pos++;
     if (c == '\r') {
-      if (!in->lone_cr_ends_line) continue;
+      if (!Mode::lone_cr_ends_line) continue;
       if (in->pos == in->end) in_extend(in);
       if (in->pos != in->end && *in->pos == '\n') continue;  // the LF ends the line
       return '\n';
     }
-    if (c == IN_CTRL_Z && in->ctrl_z_ends) {
+    if (c == IN_CTRL_Z && !Mode::ctrl_z_is_a_byte) {
       in->at_end = 1;
       in->pos = in->end;
       return IN_END;
     }
     return c;
   }
-}
-
-// Gives back the byte read last; giving back IN_END does nothing.
-// The byte delivered last always sits just before pos, even after a refill.
-inline void in_ungetc(InStream* in, int c) {
-  if (c != IN_END) in->pos--;
 }
 
 #endif

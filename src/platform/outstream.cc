@@ -67,7 +67,3 @@ void out_fill_slow(OutStream* out, int c, size_t n) {
     n -= part;
   }
 }
-
-void out_puts(OutStream* out, const char* text) {
-  while (*text) out_putc(out, *text++);
-}

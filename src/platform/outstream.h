@@ -52,9 +52,6 @@ inline void out_fill(OutStream* out, int c, size_t n) {
   out->pos += n;
 }
 
-// Writes a terminated text.
-void out_puts(OutStream* out, const char* text);
-
 // The byte written k places back (1: the last), or 0 before the first.
 inline unsigned char out_last(const OutStream* out, int k) {
   long in_block = out->pos - out->block;

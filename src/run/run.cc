@@ -7,27 +7,33 @@
 #include "tokens/scanner.h"
 #include "tokens/window.h"
 
+template <class Mode>
+static int16_t run_tokens(FormatState* s);
+
 static bool is_width(int v) { return v >= 0 && v <= 20; }
 
+bool widths_in_range(const plim::Options& o) {
+  return (is_width(o.indent_width) || o.indent_width == -1) && is_width(o.tab_width) &&
+         is_width(o.input_tab_width);
+}
+
 bool set_options(FormatState* s, const plim::Options& o) {
-  if (!(is_width(o.indent_width) || o.indent_width == -1) || !is_width(o.tab_width) ||
-      !is_width(o.input_tab_width))
-    return false;
+  if (!widths_in_range(o)) return false;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
+  s->input_tab_width = s->scan.input_tab_width;  // the writer's own copy
   s->opt_reformat = o.reformat;
   s->opt_brace_same_line = o.brace_same_line;
   s->opt_keep_col1_comments = o.keep_col1_comments;
   s->opt_strip = o.strip;
-  s->opt_modern = o.modern;
-  s->scan.modern = o.modern;
-  s->scan.skip_line_ends = o.modern && (o.reformat || o.strip);
-  s->scan.skip_comments = o.modern && o.strip;
+  s->run_loop = o.modern ? run_tokens<ModernMode> : run_tokens<DefaultMode>;
   return true;
 }
 
-// Layout fields to their starting values; the sentinel token is current.
+// Every layer's fields to their starting values; the sentinel token is
+// current.
+template <class Mode>
 static void start_run(FormatState* s) {
   window_reset(s);
   Token* sentinel = new_token(s);
@@ -37,21 +43,20 @@ static void start_run(FormatState* s) {
   sentinel->start_column = 0;
   s->cur = sentinel;
   s->out_column = s->level = s->extra_level = s->pending_newlines = 0;
-  s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
   s->level_change = 0;
   s->at_statement_start = 1;
+  s->blank_owed = s->after_splice = 0;
+  s->written_kind = TK_NEWLINE;
+  s->comment_here = s->comment_above = 0;
+  s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
   s->last_kind = ';';
+  s->prev_kind = TK_NEWLINE;
+  s->cur_is_prefix = s->prev_is_prefix = 0;
   s->line_first_column = s->prev_line_first_column = -1;
   s->comment_start_column = s->prev_comment_start_column = -1;
   s->last_comment_column = 0;
-  s->next_kind = s->prev_kind = TK_NEWLINE;
-  s->comment_column = 0;
-  s->blank_owed = s->after_splice = 0;
-  // Under -m a Ctrl-Z is a byte like any other, a CR alone ends a line, as
-  // compilers read them, and a file whose lines end in CR LF keeps them.
-  in_read_as_compilers(&s->scan.input, s->opt_modern);
-  s->crlf = s->opt_modern && in_first_line_end_is_crlf(&s->scan.input);
-  scanner_reset(&s->scan, s->scan.input_tab_width);
+  s->crlf = Mode::keeps_crlf && in_first_line_end_is_crlf(&s->scan.input);
+  scanner_reset(&s->scan, s->scan.input_tab_width, s->opt_reformat || s->opt_strip, s->opt_strip);
 }
 
 // Where the token that stopped the run starts: the scanner has read through
@@ -67,16 +72,15 @@ static void note_error_place(FormatState* s) {
 // The run loop of one mode.
 template <class Mode>
 static int16_t run_tokens(FormatState* s) {
+  start_run<Mode>(s);
   for (;;) {
     advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
+    s->prev_is_prefix = s->cur_is_prefix;
+    s->cur_is_prefix = 0;
     if (s->prev_kind != TK_NEWLINE && s->prev_kind != TK_BLOCK_COMMENT &&
         s->prev_kind != TK_LINE_COMMENT)
       s->last_kind = s->prev_kind;
-    if (s->out_column == 0) {
-      s->prev->kind = TK_NEWLINE;
-      s->prev_kind = TK_NEWLINE;
-    }
     s->level_change = 0;
     if (s->cur->kind == TK_EOF) break;
     format_token<Mode>(s);
@@ -85,13 +89,10 @@ static int16_t run_tokens(FormatState* s) {
       break;
     }
   }
-  if (s->out_column > 0) emit_line_end(s);
+  if (s->out_column > 0) emit_line_end<Mode>(s);
   out_flush(&s->output);
   window_release(s);
   return s->stop;
 }
 
-int16_t run_formatter(FormatState* s) {
-  start_run(s);
-  return s->opt_modern ? run_tokens<ModernMode>(s) : run_tokens<DefaultMode>(s);
-}
+int16_t run_formatter(FormatState* s) { return s->run_loop(s); }

@@ -1,15 +1,15 @@
 // The check that formatting lost nothing, by the formatter's own
-// tokenizer: the non-blank characters of the input against those of the
-// output, and under -m the tokens themselves.
+// scanner: the non-blank characters of the input against those of the
+// output, and where the mode keeps every token the tokens themselves.
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "core/modes.h"
 #include "plim/plim.h"
 #include "run/run.h"
 #include "tokens/scanner.h"
-#include "tokens/window.h"
 
 namespace {
 
@@ -24,31 +24,30 @@ void append_visible(std::string* to, const char* p, size_t n) {
 
 bool is_comment(TokenKind k) { return k == TK_BLOCK_COMMENT || k == TK_LINE_COMMENT; }
 
-// A scanner over a text in a run record of its own.
+// The mode's scanner over a text, with a token of its own.
+template <class Mode>
 struct Reader {
-  std::unique_ptr<FormatState> run;
-  Token* token = nullptr;
+  std::unique_ptr<ScanState> scan;
+  Token token;
 
   bool open(std::string_view text, const plim::Options& options) {
-    run.reset(new (std::nothrow) FormatState);
-    if (!run || !set_options(run.get(), options)) return false;
-    in_open_memory(&run->scan.input, text.data(), text.size());
-    in_read_as_compilers(&run->scan.input, options.modern);
-    scanner_reset(&run->scan, run->scan.input_tab_width);
-    window_reset(run.get());
-    token = &run->slots[0];
+    token_init(&token);
+    if (!widths_in_range(options)) return false;
+    scan.reset(new (std::nothrow) ScanState);
+    if (!scan) return false;
+    in_open_memory(&scan->input, text.data(), text.size());
+    scanner_reset(scan.get(), static_cast<int16_t>(options.input_tab_width),
+                  options.reformat || options.strip, options.strip);
     return true;
   }
   // The next token that formatting must keep: line ends aside, and
   // comments too under strip.
   Token* next(bool strip) {
-    do scan_token(&run->scan, token);
-    while (token->kind == TK_NEWLINE || (strip && is_comment(token->kind)));
-    return token;
+    do scan_token<Mode>(scan.get(), &token);
+    while (token.kind == TK_NEWLINE || (strip && is_comment(token.kind)));
+    return &token;
   }
-  ~Reader() {
-    if (run) window_release(run.get());
-  }
+  ~Reader() { token_release_text(&token); }
 };
 
 // The text of a line comment, directive or splice without the blanks and
@@ -80,8 +79,9 @@ bool same_token(const Token* a, const Token* b) {
   return a->length == b->length && memcmp(a->text, b->text, static_cast<size_t>(a->length)) == 0;
 }
 
+template <class Mode>
 bool same_tokens(std::string_view input, std::string_view formatted, const plim::Options& o) {
-  Reader in, out;
+  Reader<Mode> in, out;
   if (!in.open(input, o) || !out.open(formatted, o)) return false;
   for (;;) {
     Token* a = in.next(o.strip);
@@ -91,8 +91,9 @@ bool same_tokens(std::string_view input, std::string_view formatted, const plim:
   }
 }
 
+template <class Mode>
 bool same_characters(std::string_view input, std::string_view formatted, const plim::Options& o) {
-  Reader in;
+  Reader<Mode> in;
   if (!in.open(input, o)) return false;
   std::string expected;
   for (Token* t = in.next(o.strip); t->kind != TK_EOF; t = in.next(o.strip)) {
@@ -104,13 +105,21 @@ bool same_characters(std::string_view input, std::string_view formatted, const p
   return actual == expected;
 }
 
+template <class Mode>
+bool keeps_program_of(std::string_view input, std::string_view formatted, const plim::Options& o) {
+  // Bytes the formatter never writes back: the check would pass over them.
+  if (!Mode::nul_is_a_byte && input.find('\0') != std::string_view::npos) return false;
+  if (!Mode::ctrl_z_is_a_byte && input.find('\x1a') != std::string_view::npos) return false;
+  if constexpr (Mode::keeps_every_token)
+    return same_tokens<Mode>(input, formatted, o);
+  else
+    return same_characters<Mode>(input, formatted, o);
+}
+
 }  // namespace
 
 bool plim::keeps_program(std::string_view input, std::string_view formatted,
                          const Options& options) {
-  // Bytes the formatter never writes back: the check would pass over them.
-  if (!options.modern && input.find('\0') != std::string_view::npos) return false;
-  if (!options.modern && input.find('\x1a') != std::string_view::npos) return false;
-  return options.modern ? same_tokens(input, formatted, options)
-                        : same_characters(input, formatted, options);
+  return options.modern ? keeps_program_of<ModernMode>(input, formatted, options)
+                        : keeps_program_of<DefaultMode>(input, formatted, options);
 }

@@ -1,0 +1,139 @@
+// Everything -m changes, in one place. Each difference between the default
+// mode and -m is a member of the two mode types, named as in README's -m
+// tables; the code asks the type (`if constexpr (Mode::digraphs)`), never
+// a flag, and is compiled once for each mode, so that the default mode's
+// rules carry none of -m's steps. To add a difference, add the member to
+// both types and ask it where the rule is.
+#ifndef PLIM_CORE_MODES_H
+#define PLIM_CORE_MODES_H
+
+#include "core/limits.h"
+
+// The per-token steps of the writer, the window and the scanner, which the
+// compiler must not take out of line: with a layout for each mode in one
+// program it would, and a call costs more than most of these steps.
+#define PLIM_INLINE inline __attribute__((always_inline))
+
+// -m: today's C++, read as a compiler reads it, laid out so that the
+// output is the same program and a fixed point. Each member says what -m
+// does; the default mode's value (in DefaultMode below) is the opposite.
+struct ModernMode {
+  // Reading the input.
+  static constexpr bool ctrl_z_is_a_byte = true;   // the default: a Ctrl-Z ends the input
+  static constexpr bool lone_cr_ends_line = true;  // a CR not before a LF; the default drops every CR
+  static constexpr bool keeps_crlf = true;  // output lines end in CR LF when the input's first does
+  // A NUL byte is kept in comments, literals and directives, and alone is
+  // a token written back; the default drops it from texts.
+  static constexpr bool nul_is_a_byte = true;
+
+  // The tokens (README: the table of -m's tokens, and what else -m reads).
+  static constexpr bool three_way_comparison = true;      // <=>
+  static constexpr bool member_pointer_operators = true;  // .* and ->*
+  static constexpr bool encoding_prefixes = true;         // u8"x" L"y" u'z' U"w"
+  static constexpr bool raw_strings = true;               // R"(...)", its lines as they stand
+  static constexpr bool literal_suffixes = true;          // "abc"sv 'x'_c
+  static constexpr bool pp_numbers = true;                // 0x1p-3 10_km: a number as compilers read it
+  static constexpr bool digit_separators = true;          // 1'000'000
+  static constexpr bool digraphs = true;                  // <% %> <: :> %: %:%:
+  static constexpr bool extended_names = true;            // names with '$', UTF-8 and \u escapes
+  // '#' (or "%:") starts a directive only where a line's code begins;
+  // after code it is an operator. The default: wherever it stands.
+  static constexpr bool directive_only_at_line_start = true;
+  // A directive goes on past a line end that a backslash splices, or that
+  // a block comment opened in it spans. The default ends it at the line end.
+  static constexpr bool continued_directives = true;
+  static constexpr bool continued_line_comments = true;  // `// note \` takes the next line
+  // A backslash that ends a line of code is a token (a splice) kept with
+  // the line end; the default has no such token.
+  static constexpr bool splices = true;
+  // A line comment or directive on the last line needs no final line end;
+  // in the default mode such a line comment is an input error.
+  static constexpr bool input_end_closes_line = true;
+  // A token's text grows, up to TOKEN_TEXT_LIMIT; past that it is an input
+  // error. The default holds 799 characters, cuts a directive there and
+  // formats its rest as code, and takes any other longer token as an error.
+  static constexpr bool texts_grow = true;
+  // With -b or -x the input's line ends, and with -x its comments, are read
+  // as blanks: the tokens on both sides decide the layout alone.
+  static constexpr bool line_ends_read_as_blanks = true;
+  static constexpr bool comments_read_as_blanks = true;
+  // The check after formatting compares the tokens themselves, since -m
+  // keeps each whole; the default compares the non-blank characters.
+  static constexpr bool keeps_every_token = true;
+
+  // The layout (README: the table of how the -m layout differs).
+  // No blank ends a line: the trailing blanks of a line comment's,
+  // directive's and splice's lines are left out.
+  static constexpr bool trims_trailing_blanks = true;
+  // The blank a rule writes before its token is owed until the token
+  // comes, so that two rules' blanks make one and none ends a line.
+  static constexpr bool owes_blanks = true;
+  // A blank owed at a line's start is left out (needs owes_blanks).
+  static constexpr bool drops_blank_at_line_start = true;
+  static constexpr bool level_never_below_zero = true;  // a surplus '}' unindents nothing
+  // Two tokens that would read as one, or as others, with nothing between
+  // are parted by a blank (needs owes_blanks).
+  static constexpr bool parts_joining_tokens = true;
+  // An operator after an operand is infix, whatever follows it; the
+  // default also asks that an operand can start after it.
+  static constexpr bool infix_after_operand = true;
+  // Only a label is outdented (case; default, public, private, protected
+  // before ':'); the default outdents those words wherever they stand.
+  static constexpr bool outdents_labels_only = true;
+  // A comment is placed from the output alone: at the indentation when it
+  // begins its line, after code on the column of the comment on the line
+  // above when that fits, else on a line of its own. The default places it
+  // from its input columns.
+  static constexpr bool places_comments_from_output = true;
+  // A block comment's lines are never broken at column 80; its later lines
+  // keep their offset from its first character, in blanks.
+  static constexpr bool keeps_block_comment_lines = true;
+  // No empty line follows a line longer than 80 columns; the default
+  // wraps such a line once more at its end.
+  static constexpr bool no_empty_line_after_long_line = true;
+  // Under -c, the extra level that holds a comment from column 1 at column
+  // 0: at any block level here, up to level 10 in the default mode.
+  static constexpr int col1_comment_extra_level = -LEVEL_LIMIT;
+};
+
+// The default mode: plim's rules as they have always been, frozen. The
+// same members, each the opposite of -m's.
+struct DefaultMode {
+  static constexpr bool ctrl_z_is_a_byte = false;
+  static constexpr bool lone_cr_ends_line = false;
+  static constexpr bool keeps_crlf = false;
+  static constexpr bool nul_is_a_byte = false;
+
+  static constexpr bool three_way_comparison = false;
+  static constexpr bool member_pointer_operators = false;
+  static constexpr bool encoding_prefixes = false;
+  static constexpr bool raw_strings = false;
+  static constexpr bool literal_suffixes = false;
+  static constexpr bool pp_numbers = false;
+  static constexpr bool digit_separators = false;
+  static constexpr bool digraphs = false;
+  static constexpr bool extended_names = false;
+  static constexpr bool directive_only_at_line_start = false;
+  static constexpr bool continued_directives = false;
+  static constexpr bool continued_line_comments = false;
+  static constexpr bool splices = false;
+  static constexpr bool input_end_closes_line = false;
+  static constexpr bool texts_grow = false;
+  static constexpr bool line_ends_read_as_blanks = false;
+  static constexpr bool comments_read_as_blanks = false;
+  static constexpr bool keeps_every_token = false;
+
+  static constexpr bool trims_trailing_blanks = false;
+  static constexpr bool owes_blanks = false;
+  static constexpr bool drops_blank_at_line_start = false;
+  static constexpr bool level_never_below_zero = false;
+  static constexpr bool parts_joining_tokens = false;
+  static constexpr bool infix_after_operand = false;
+  static constexpr bool outdents_labels_only = false;
+  static constexpr bool places_comments_from_output = false;
+  static constexpr bool keeps_block_comment_lines = false;
+  static constexpr bool no_empty_line_after_long_line = false;
+  static constexpr int col1_comment_extra_level = -10;
+};
+
+#endif

@@ -1,0 +1,34 @@
+// What the layout rules keep between tokens, and the record they work on:
+// the layout's own fields over the token window they read and the writer
+// they drive. The rules reach the window's tokens (cur, prev, the
+// look-ahead) and the writer's line through it, never the scanner.
+#ifndef PLIM_LAYOUT_LAYOUT_STATE_H
+#define PLIM_LAYOUT_LAYOUT_STATE_H
+
+#include <cstdint>
+
+#include "core/token.h"
+#include "output/writer_state.h"
+#include "tokens/window.h"
+
+struct LayoutState : Window, WriterState {
+  int16_t opt_brace_same_line;     // -l
+  int16_t opt_keep_col1_comments;  // -c
+  int16_t opt_strip;               // -x
+  int16_t opt_reformat;            // -b
+  TokenKind prev_kind;         // kind of prev
+  TokenKind last_kind;         // last kind that is not a line end or comment
+  int16_t cur_is_prefix;       // cur is an operator taken as prefix
+  int16_t prev_is_prefix;      // the same for prev
+  int16_t paren_depth;         // open '(' and '['; never below 0
+  int16_t brace_depth;         // open braces; never below 0
+  int16_t after_close_brace;   // a '}' came after the last word, ';', ',' or comment
+  int16_t stop;                // set on an input error
+  int16_t line_first_column;         // first token's input column, this line
+  int16_t prev_line_first_column;    // the same, previous input line
+  int16_t comment_start_column;      // a comment's input column, this line
+  int16_t prev_comment_start_column; // the same, previous input line
+  int16_t last_comment_column; // output column of the last aligned comment
+};
+
+#endif

@@ -1,0 +1,30 @@
+// What the writer keeps between writes: the output line and its
+// indentation, what is owed before the next text, and the output stream.
+#ifndef PLIM_OUTPUT_WRITER_STATE_H
+#define PLIM_OUTPUT_WRITER_STATE_H
+
+#include <cstdint>
+
+#include "core/token.h"
+#include "platform/outstream.h"
+
+struct WriterState {
+  int16_t out_column;          // characters on the current output line
+  int16_t level;               // block level; may go below 0
+  int16_t level_change;        // added to level after the next write
+  int16_t extra_level;         // levels added for the current line only
+  int16_t at_statement_start;  // 0 while a statement is under way: its lines go a level deeper
+  int16_t indent_width;        // columns per level; -1 when stripping
+  int16_t tab_width;           // output tab stops; 0 means blanks only
+  int16_t input_tab_width;     // input tab stops, by which a written comment's column is read back
+  int16_t pending_newlines;    // line breaks owed before the next text
+  int16_t blank_owed;          // owes_blanks: a blank goes before the next text on the line
+  int16_t after_splice;        // splices: the next token joins the splice before it; 2: after a blank
+  TokenKind written_kind;      // kind of the token written last, for parts_joining_tokens
+  int16_t crlf;                // keeps_crlf: line ends are written as CR LF
+  int16_t comment_here;        // places_comments_from_output: a comment was aligned on this line
+  int16_t comment_above;       // the same for the output line before
+  OutStream output;            // the writer is the output's only user
+};
+
+#endif

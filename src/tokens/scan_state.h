@@ -1,0 +1,29 @@
+// What the scanner keeps between tokens: its hold on the input, the input
+// line and column, and what a run's options ask of it.
+#ifndef PLIM_TOKENS_SCAN_STATE_H
+#define PLIM_TOKENS_SCAN_STATE_H
+
+#include <cstdint>
+
+#include "platform/instream.h"
+
+// Columns are not counted per character: the column after the byte at
+// pos - 1 is pos - column_base, so a character that advances the column by
+// one needs no step. Only the slow reads (tabs, line ends, carriage
+// returns, refills) move column_base.
+struct ScanState {
+  uintptr_t column_base;
+  const unsigned char* slow_pos;  // pos after the last slow read
+  int column_before_slow;         // the column before that read
+  int comment_continues;          // a preprocessor line ended inside "/*"
+  int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
+  int16_t opt_reformat_or_strip;  // -b or -x: for line_ends_read_as_blanks
+  int16_t opt_strip;              // -x: for comments_read_as_blanks
+  int line_has_code;              // a token other than a comment is on this line
+  long line;                      // input line of the character read last, from 1
+  int too_long;                   // a token passed TOKEN_TEXT_LIMIT
+  int out_of_memory;              // a token's text could not grow
+  InStream input;                 // the scanner is the input's only reader
+};
+
+#endif
