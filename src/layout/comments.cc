@@ -28,38 +28,6 @@ static bool keeps_column_1(const LayoutState* s, int16_t start) {
   return s->opt_keep_col1_comments && start == 1;
 }
 
-// With places_comments_from_output a comment is placed from the output
-// alone, so that formatting the output again places it the same: one that
-// begins its output line stands at the line's indentation; one after code
-// is aligned as in the default mode, on the column of the comment on the
-// output line above when that fits, and goes to a line of its own when it
-// does not fit at all.
-template <class Mode>
-static void place_comment_from_output(LayoutState* s, const Token* t) {
-  settle_blank(s);
-  // Measured as it will be written, without the blanks that end its line.
-  int width = static_cast<int>(trimmed_length(t->text, static_cast<size_t>(t->width)));
-  if (s->out_column == 0) {
-    s->last_comment_column = 0;
-    return;
-  }
-  int o = s->out_column;
-  int k = (o + COMMENT_GRID - 1) / COMMENT_GRID * COMMENT_GRID;
-  if (s->comment_above && s->last_comment_column > o && s->last_comment_column + width <= LINE_WIDTH)
-    k = s->last_comment_column;
-  if (k < LOWEST_COMMENT_COLUMN) k = LOWEST_COMMENT_COLUMN;
-  if (o + COMMENT_GAP > k) k += COMMENT_GAP;
-  while (k + width > LINE_WIDTH && k - COMMENT_GRID >= o + COMMENT_GAP) k -= COMMENT_GRID;
-  if (k + width > LINE_WIDTH) {
-    emit_line_end<Mode>(s);
-    s->last_comment_column = 0;
-    return;
-  }
-  pad_to_column(s, clamp_int16(k));
-  s->last_comment_column = s->out_column;
-  s->comment_here = 1;
-}
-
 // A comment that begins an output line is aligned when its input line reads
 // as the continuation of the line above.
 static bool aligns_at_line_start(const LayoutState* s, int16_t start) {
@@ -71,37 +39,56 @@ static bool aligns_at_line_start(const LayoutState* s, int16_t start) {
          (deeper || under_comment) && !keeps_column_1(s, start);
 }
 
-// The default mode places a comment from its input columns: one that
-// begins its input line only when aligns_at_line_start, one after code on
-// a 10-column grid from column 35 or on the column of the comment above.
-static void place_comment(LayoutState* s, int16_t start, int width) {
-  if (s->out_column == 0 && !aligns_at_line_start(s, start)) {
+// Where a comment goes. After code, on a 10-column grid from column 35 or
+// on the column of the comment above when that fits. The default mode
+// places it from its input columns: one that begins its input line is
+// aligned only when aligns_at_line_start, and one too wide is pulled left.
+// With places_comments_from_output it is placed from the output alone, so
+// that formatting the output again places it the same: one that begins its
+// output line stands at the indentation, the comment above is the one on
+// the output line above, and one that does not fit after the code goes to
+// a line of its own.
+template <class Mode>
+static void place_comment(LayoutState* s, const Token* t, int16_t start) {
+  constexpr bool from_output = Mode::places_comments_from_output;
+  if constexpr (from_output) settle_blank(s);
+  // Measured as it will be written: from the output, without the blanks
+  // that end its line.
+  int width = from_output ? static_cast<int>(trimmed_length(t->text, static_cast<size_t>(t->width)))
+                          : t->width;
+  if (s->out_column == 0 && (from_output || !aligns_at_line_start(s, start))) {
     s->last_comment_column = 0;
     return;
   }
   int o = s->out_column;
-  int w = width;
   int k = (o + COMMENT_GRID - 1) / COMMENT_GRID * COMMENT_GRID;
-  if (s->prev_comment_start_column >= 0 && s->last_comment_column > o &&
-      s->last_comment_column + w <= LINE_WIDTH)
+  bool above = from_output ? s->comment_above != 0 : s->prev_comment_start_column >= 0;
+  if (above && s->last_comment_column > o && s->last_comment_column + width <= LINE_WIDTH)
     k = s->last_comment_column;
   if (k < LOWEST_COMMENT_COLUMN) k = LOWEST_COMMENT_COLUMN;
   if (o + COMMENT_GAP > k) k += COMMENT_GAP;
-  while (k + w > LINE_WIDTH) k -= COMMENT_GRID;
-  if (o + COMMENT_GAP > k) k += COMMENT_GAP;
-  if (k + w > LINE_WIDTH) k -= COMMENT_GAP;
+  if constexpr (from_output) {
+    while (k + width > LINE_WIDTH && k - COMMENT_GRID >= o + COMMENT_GAP) k -= COMMENT_GRID;
+    if (k + width > LINE_WIDTH) {
+      emit_line_end<Mode>(s);
+      s->last_comment_column = 0;
+      return;
+    }
+  } else {
+    while (k + width > LINE_WIDTH) k -= COMMENT_GRID;
+    if (o + COMMENT_GAP > k) k += COMMENT_GAP;
+    if (k + width > LINE_WIDTH) k -= COMMENT_GAP;
+  }
   pad_to_column(s, clamp_int16(k));
   s->last_comment_column = s->out_column;
+  if constexpr (from_output) s->comment_here = 1;
 }
 
 // The comment rules' shared start: where it goes, by the mode.
 template <class Mode>
 static void place_cur_comment(LayoutState* s, int16_t start) {
   if (keeps_column_1(s, start)) s->extra_level = Mode::col1_comment_extra_level;
-  if constexpr (Mode::places_comments_from_output)
-    place_comment_from_output<Mode>(s, s->cur);
-  else
-    place_comment(s, start, s->cur->width);
+  place_comment<Mode>(s, s->cur, start);
   s->pending_newlines = 0;
 }
 

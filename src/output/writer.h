@@ -74,6 +74,8 @@ PLIM_INLINE void emit_char(WriterState* w, char c) {
   OutStream* out = &w->output;
   int column = w->out_column;
   unsigned char* to = out->pos;
+  // On a begun line with room for it, no level change and room in the
+  // block, the measured write would only append the character.
   if (column > 0 && column < LINE_WIDTH && w->level_change == 0 && to != out->end) {
     *to = static_cast<unsigned char>(c);
     out->pos = to + 1;
