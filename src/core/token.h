@@ -40,7 +40,8 @@ struct Token {
   int16_t start_column;        // input column of the first character
   int32_t length;              // characters of text
   int32_t width;               // characters before the first line feed
-  int32_t after_gap;           // -m: a line end or comment read as blanks came right before it
+  int16_t after_gap;           // -m: a line end or comment read as blanks came right before it
+  int16_t taken_as_prefix;     // the layout took this operator as prefix; 0 as scanned
   char* text;                  // terminated: own_text, or grown storage under -m
   int32_t capacity;            // bytes text holds, the terminator's included
   char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters

@@ -18,8 +18,6 @@ struct LayoutState : Window, WriterState {
   int16_t opt_reformat;            // -b
   TokenKind prev_kind;         // kind of prev
   TokenKind last_kind;         // last kind that is not a line end or comment
-  int16_t cur_is_prefix;       // cur is an operator taken as prefix
-  int16_t prev_is_prefix;      // the same for prev
   int16_t paren_depth;         // open '(' and '['; never below 0
   int16_t brace_depth;         // open braces; never below 0
   int16_t after_close_brace;   // a '}' came after the last word, ';', ',' or comment

@@ -29,7 +29,7 @@ void open_paren_rule(LayoutState* s) {
   s->paren_depth = add_saturated(s->paren_depth, 1);
   TokenKind p = s->prev_kind;
   if (!(s->out_column == 0 || s->opt_strip || p == '(' || p == '[' || p == ']' ||
-        s->prev_is_prefix || p == TK_INCDEC))
+        s->prev->taken_as_prefix || p == TK_INCDEC))
     emit_blank<Mode>(s);
   emit_token<Mode>(s, s->cur);
 }
@@ -66,7 +66,7 @@ void operator_rule(LayoutState* s) {
     bool strip_blank = s->opt_strip && (last == TK_WORD || last == ')' || last == ']');
     if (!(s->out_column == 0 || strip_blank)) emit_blank<Mode>(s);
   } else {
-    s->cur_is_prefix = 1;
+    s->cur->taken_as_prefix = 1;
     if (!(s->out_column == 0 || last == '(' || last == '[' || last == ')' ||
           last == ']' || last == TK_NUMBER || last == TK_WORD))
       emit_blank<Mode>(s);

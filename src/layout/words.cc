@@ -39,7 +39,7 @@ void word_rule(LayoutState* s) {
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
     emit_line_end<Mode>(s);
   TokenKind p = s->prev_kind;
-  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev_is_prefix ||
+  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev->taken_as_prefix ||
                   p == TK_INCDEC ||
                   (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
                                     p == TK_STAR || p == ','));

@@ -41,6 +41,7 @@ static void start_run(FormatState* s) {
   sentinel->text[0] = 0;
   sentinel->length = sentinel->width = 0;
   sentinel->start_column = 0;
+  sentinel->taken_as_prefix = 0;
   s->cur = sentinel;
   s->out_column = s->level = s->extra_level = s->pending_newlines = 0;
   s->level_change = 0;
@@ -51,7 +52,6 @@ static void start_run(FormatState* s) {
   s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
   s->last_kind = ';';
   s->prev_kind = TK_NEWLINE;
-  s->cur_is_prefix = s->prev_is_prefix = 0;
   s->line_first_column = s->prev_line_first_column = -1;
   s->comment_start_column = s->prev_comment_start_column = -1;
   s->last_comment_column = 0;
@@ -76,8 +76,6 @@ static int16_t run_tokens(FormatState* s) {
   for (;;) {
     advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
-    s->prev_is_prefix = s->cur_is_prefix;
-    s->cur_is_prefix = 0;
     if (s->prev_kind != TK_NEWLINE && s->prev_kind != TK_BLOCK_COMMENT &&
         s->prev_kind != TK_LINE_COMMENT)
       s->last_kind = s->prev_kind;

@@ -38,6 +38,7 @@ PLIM_INLINE Token* new_token(Window* w) {
 template <class Mode>
 PLIM_INLINE Token* scan_next_token(Window* w) {
   Token* t = new_token(w);
+  t->taken_as_prefix = 0;  // the layout has not seen it yet
   scan_token<Mode>(&w->scan, t);
   w->next = t;
   return t;
