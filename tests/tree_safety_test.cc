@@ -580,7 +580,9 @@ bool blocks(pid_t pid, int sig) {
 }
 
 // A signal while 25,000 PATHs are checked, before any file is formatted,
-// ends the run as one at any other moment does.
+// ends the run as one at any other moment does. It is sent the moment the
+// signals are blocked, which is the first step of the run: the checks take
+// far longer than that.
 TEST_F(TreeTest, SignalDuringThePathChecksEndsWith130) {
   folder("many");
   std::vector<std::string> args = {"-j2"};
@@ -602,13 +604,9 @@ TEST_F(TreeTest, SignalDuringThePathChecksEndsWith130) {
     unlink(out.c_str());
     unlink(err.c_str());
     EXPECT_EQ(status, 130) << errors;
-    EXPECT_NE(errors.find("plim-tree: interrupted"), std::string::npos) << errors;
+    EXPECT_EQ(errors, "plim-tree: interrupted\n");
   }
-  std::string done = formatted(kDirty);
-  for (int i = 0; i < 25000; i++) {
-    std::string text = get("many/f" + std::to_string(i) + ".c");
-    ASSERT_TRUE(text == kDirty || text == done) << i;
-  }
+  for (int i = 0; i < 25000; i++) ASSERT_EQ(get("many/f" + std::to_string(i) + ".c"), kDirty) << i;
   EXPECT_EQ(temporary_files(root_), std::vector<std::string>());
   for (int i = 0; i < 25000; i++) unlink(path("many/f" + std::to_string(i) + ".c").c_str());
 }
