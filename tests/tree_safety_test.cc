@@ -67,6 +67,23 @@ std::map<std::string, Entry> snapshot(const std::string& dir) {
   return out;
 }
 
+// The names whose entries differ between two snapshots: changed, made or
+// gone.
+std::vector<std::string> changes(const std::map<std::string, Entry>& before,
+                                 const std::map<std::string, Entry>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : after) {
+    auto was = before.find(name);
+    if (was == before.end())
+      names.push_back(name + " (made)");
+    else if (!(was->second == entry))
+      names.push_back(name + " (changed)");
+  }
+  for (const auto& [name, entry] : before)
+    if (!after.count(name)) names.push_back(name + " (gone)");
+  return names;
+}
+
 // The names under dir, links not followed, that are a run's temporary files.
 std::vector<std::string> temporary_files(const std::string& dir) {
   std::vector<std::string> found;
@@ -188,7 +205,7 @@ TEST_F(TreeTest, FolderSwappedForALinkAtEachMomentNeverReachesOutside) {
     struct stat info;
     ASSERT_EQ(lstat(path("t/d").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the hook did not swap the folder";
-    EXPECT_EQ(snapshot(path("victim")), victim);
+    EXPECT_EQ(changes(victim, snapshot(path("victim"))), std::vector<std::string>());
     EXPECT_EQ(temporary_files(root_), std::vector<std::string>());
     if (c.message.empty()) {
       EXPECT_EQ(r.status, 0) << r.err;
@@ -219,7 +236,7 @@ TEST_F(TreeTest, FileSwappedForALinkBeforeTheRenameIsNotReplaced) {
             "plim-tree: ./d/a.cc: not replaced: it was deleted or changed while being formatted\n"
             "plim-tree: 1 file seen, 0 changed, 1 refused\n");
   EXPECT_TRUE(S_ISLNK(stat_of(path("d/a.cc")).st_mode));
-  EXPECT_EQ(snapshot(path("victim")), victim);
+  EXPECT_EQ(changes(victim, snapshot(path("victim"))), std::vector<std::string>());
 }
 
 // An unprivileged user who owns the tree swaps its folders for links to a
@@ -328,7 +345,7 @@ TEST_F(TreeTest, UnprivilegedUserRacingRootNeverReachesOutsideTheTree) {
   std::cout << "race: " << rounds << " rounds, " << swaps << " swaps, " << rewrites
             << " rewrites, " << changed << " files replaced\n";
 
-  EXPECT_EQ(snapshot(path("victim")), victim);
+  EXPECT_EQ(changes(victim, snapshot(path("victim"))), std::vector<std::string>());
   EXPECT_EQ(temporary_files(root_), std::vector<std::string>());
   for (const auto& [status, count] : statuses)
     EXPECT_TRUE(status == 0 || status == 1) << count << " runs ended with status " << status;

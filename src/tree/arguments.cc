@@ -1,7 +1,7 @@
 #include "tree/arguments.h"
 
 const char tree_usage[] =
-    "usage: plim-tree [--check] [--list] [-jN] [--classic] [PLIM OPTIONS] [--] PATH...\n"
+    "usage: plim-tree [--check] [--list] [-jN] [--classic] [PLIM OPTIONS] PATH...\n"
     "\n"
     "Formats C and C++ sources in place, each file replaced atomically and only\n"
     "when its text changes and the program it holds is kept, token for token,\n"
