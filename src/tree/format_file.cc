@@ -31,6 +31,17 @@ std::string format_failure(const std::string& name, plim::Status status,
   }
 }
 
+// Whether output keeps the program of input as today's C++ reads it, token
+// for token, whatever the mode formatted it; without -m every character
+// must be kept too.
+bool keeps_the_program(const std::string& input, const std::string& output,
+                       const plim::Options& options) {
+  plim::Options modern = options;
+  modern.modern = true;
+  if (!plim::keeps_program(input, output, modern)) return false;
+  return options.modern || plim::keeps_program(input, output, options);
+}
+
 // The formatting, its check and the replacement, with the source open.
 FileResult format_open(const std::string& shown, const Target& target, const std::string& input,
                        const FormatSettings& settings, size_t worker) {
@@ -113,14 +124,6 @@ FileResult run(const WalkItem& item, const std::string& shown, const FormatSetti
 }
 
 }  // namespace
-
-bool keeps_the_program(const std::string& input, const std::string& output,
-                       const plim::Options& options) {
-  plim::Options modern = options;
-  modern.modern = true;
-  if (!plim::keeps_program(input, output, modern)) return false;
-  return options.modern || plim::keeps_program(input, output, options);
-}
 
 FileResult format_file(const WalkItem& item, const FormatSettings& settings, size_t worker) {
   std::string shown;

@@ -32,12 +32,6 @@ struct FileResult {
   uint64_t bytes = 0;   // bytes read, for the progress display
 };
 
-// Whether output keeps the program of input as today's C++ reads it, token
-// for token, whatever the mode formatted it; without -m the characters
-// must be kept too.
-bool keeps_the_program(const std::string& input, const std::string& output,
-                       const plim::Options& options);
-
 // Formats item's file with the settings; worker names the temporary-file
 // slot to use. Never throws; every failure is a refused result.
 FileResult format_file(const WalkItem& item, const FormatSettings& settings, size_t worker);
