@@ -380,6 +380,19 @@ TEST_F(TreeTest, ClosedStandardDescriptorsNeverReachAFile) {
   }
 }
 
+// What is renamed into place is what passed the check, read back through
+// the temporary file's descriptor: a byte written into it by anyone else
+// keeps the original.
+TEST_F(TreeTest, TemporaryFileThatDoesNotHoldTheCheckedTextIsNotRenamed) {
+  put("a.cc", kDirty);
+  TreeRun r = run({"a.cc"}, hooked("scribble-before-check:a.cc"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plim-tree: a.cc: not replaced: the temporary file does not hold the formatted text\n"
+            "plim-tree: 1 file seen, 0 changed, 1 refused\n");
+  EXPECT_EQ(get("a.cc"), kDirty);
+}
+
 // The folder of a file whose temporary file is on disk is renamed; the
 // interrupt must remove that file where it now is.
 TEST_F(TreeTest, FolderRenamedDuringTheRunLeavesNoTemporaryFile) {

@@ -151,11 +151,14 @@ ReplaceResult replace_file(const Target& target, const std::string& text, size_t
     error = errno;
   } else if (!(kept = copy_attributes(target.source, target.original, fd)).empty()) {
     failure = "";
-  } else if (fsync(fd) != 0) {
-    failure = "cannot flush the formatted text to disk: ";
-    error = errno;
-  } else if (!holds_exactly(fd, text)) {
-    failure = "the temporary file does not hold the formatted text";
+  } else {
+    test_hook(HookPoint::before_check, target.shown, stop);
+    if (fsync(fd) != 0) {
+      failure = "cannot flush the formatted text to disk: ";
+      error = errno;
+    } else if (!holds_exactly(fd, text)) {
+      failure = "the temporary file does not hold the formatted text";
+    }
   }
   if (failure) {
     close(fd);

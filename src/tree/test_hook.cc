@@ -2,6 +2,7 @@
 // for the actions that make a link, PLIM_TREE_TEST_TARGET=WHERE.
 #include "tree/test_hook.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ enum class Action {
   grow,         // 1000 bytes are added to the file, once
   shrink,       // the file is cut to half its size, once
   slow,         // each block takes 100 ms, as on a slow disk
+  scribble,     // a byte is added to the file's temporary file
 };
 
 struct Hook {
@@ -51,6 +53,7 @@ Hook* read_hook() {
       {"grow-during-read:", Action::grow, HookPoint::during_read},
       {"shrink-during-read:", Action::shrink, HookPoint::during_read},
       {"slow-read:", Action::slow, HookPoint::during_read},
+      {"scribble-before-check:", Action::scribble, HookPoint::before_check},
   };
   Hook* hook = new Hook;
   const char* value = getenv("PLIM_TREE_TEST_HOOK");
@@ -126,5 +129,18 @@ void test_hook(HookPoint point, const std::string& shown, const std::atomic<bool
     case Action::slow:
       sleep_ms(100);
       break;
+    case Action::scribble: {
+      std::string folder = folder_of(shown);
+      std::string prefix = "." + shown.substr(shown.find_last_of('/') + 1) + ".plim-tree-";
+      DIR* d = opendir(folder.c_str());
+      while (struct dirent* e = d ? readdir(d) : nullptr) {
+        if (strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        int fd = open((folder + "/" + e->d_name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0 && write(fd, "x", 1) != 1) perror("test hook: scribble");
+        if (fd >= 0) close(fd);
+      }
+      if (d) closedir(d);
+      break;
+    }
   }
 }

@@ -13,6 +13,7 @@ enum class HookPoint {
   before_read,    // the folder is open, the file not yet
   during_read,    // after each block read
   before_create,  // formatted and checked, before the temporary file
+  before_check,   // the temporary file written, before it is read back
   before_rename,  // the temporary file complete and checked
 };
 
