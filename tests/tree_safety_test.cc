@@ -330,7 +330,7 @@ TEST_F(TreeTest, UnprivilegedUserRacingRootNeverReachesOutsideTheTree) {
                                             {"-j4", "--classic", "tree"}, {"-j8", "./tree/"}};
   int rounds = 0, changed = 0;
   std::map<int, int> statuses;
-  for (; rounds < 60 && std::chrono::steady_clock::now() < deadline; rounds++) {
+  for (; rounds < 150 && std::chrono::steady_clock::now() < deadline; rounds++) {
     TreeRun r = run(modes[rounds % 4]);
     statuses[r.status]++;
     int n = 0;
