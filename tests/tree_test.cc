@@ -1,239 +1,18 @@
 // plim-tree end to end, on temporary trees: what it replaces and how, what
-// it refuses and leaves alone, its statuses, its order of output, and that
-// no temporary file outlives a run, also an interrupted one.
-#include <gtest/gtest.h>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <grp.h>
+// it refuses and leaves alone, its options and statuses, its order of
+// output, and that no temporary file outlives a run, also an interrupted
+// one. Attacks and faults on purpose are in tree_safety_test.cc.
 #include <poll.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
-#include <string>
 #include <thread>
-#include <vector>
 
-#include "plim/plim.h"
-
-#ifndef PLIM_TREE_BINARY
-#error "PLIM_TREE_BINARY must name the plim-tree executable"
-#endif
-
-extern char** environ;
+#include "tree_support.h"
 
 namespace {
 
-struct TreeRun {
-  std::string out;
-  std::string err;
-  int status = -1;  // exit status, or 128 + signal number
-};
-
-// How to start plim-tree beyond its arguments.
-struct How {
-  std::vector<std::string> env;  // NAME=VALUE added to the environment
-  uid_t user = 0;                // when not 0, the run drops to this user
-  gid_t group = 0;
-  rlim_t file_size_limit = RLIM_INFINITY;
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& text, mode_t mode = 0644) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0) << path << ": " << strerror(errno);
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ASSERT_EQ(fchmod(fd, mode), 0);
-  close(fd);
-}
-
-// Starts plim-tree in folder, in a session of its own (no terminal), its
-// output in out_path and err_path.
-pid_t start(const std::string& folder, const std::vector<std::string>& args, const How& how,
-            const std::string& out_path, const std::string& err_path) {
-  std::vector<std::string> all = {PLIM_TREE_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  std::vector<std::string> env_strings(how.env);
-  for (char** e = environ; *e; e++) env_strings.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : env_strings) envp.push_back(&e[0]);
-  envp.push_back(nullptr);
-
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  setsid();
-  if (chdir(folder.c_str()) != 0) _exit(125);
-  int in = open("/dev/null", O_RDONLY);
-  int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (in < 0 || out < 0 || err < 0) _exit(125);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
-  struct rlimit limit = {how.file_size_limit, how.file_size_limit};
-  if (how.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-  if (how.user != 0 &&
-      (setgroups(0, nullptr) != 0 || setgid(how.group) != 0 || setuid(how.user) != 0))
-    _exit(125);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(126);
-}
-
-int wait_for(pid_t pid) {
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
-// The formatter's own result, which a replaced file must hold.
-std::string formatted(const std::string& text, const std::vector<std::string>& options = {}) {
-  std::string out;
-  plim::Status status = plim::format(text, out, plim::options_from_arguments(options));
-  EXPECT_EQ(status, plim::Status::ok);
-  return out;
-}
-
-// How plim-tree names a file that stops at an input error: with the line
-// and column where the library says the comment or literal starts.
-std::string stopped_at(const std::string& name, const std::string& text,
-                       const std::vector<std::string>& options = {}) {
-  std::string out;
-  plim::Report report;
-  EXPECT_EQ(plim::format(text, out, plim::options_from_arguments(options), &report),
-            plim::Status::input_error);
-  if (report.line <= 0) return name;
-  return name + ":" + std::to_string(report.line) + ":" + std::to_string(report.column);
-}
-
-// A file that needs formatting, whose formatted text formats to itself, so
-// that a second run finds nothing to do.
-const std::string kDirty = "int main(){\nif (x) {\nreturn 0;\n}\n}\n";
-const std::string kUnclosedComment = "int a; /* never closed\nint b;\n";
-const std::string kNulByte = std::string("int a;\n\0int b;\n", 15);
-const std::string kCtrlZ = "int a;\n\x1aint b;\n";
-
-struct stat stat_of(const std::string& path) {
-  struct stat info;
-  memset(&info, 0, sizeof info);
-  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
-
-class TreeTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = "/tmp/plim_tree_test_XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    root_ = pattern;
-    // Readable by another user, for the run that drops root's rights.
-    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
-  }
-
-  void TearDown() override {
-    // Whatever happened, a run leaves no file of its own behind.
-    std::set<std::string> left = files_now();
-    for (const std::string& made : made_) left.erase(made);
-    EXPECT_EQ(left, std::set<std::string>());
-    remove_all(root_);
-  }
-
-  std::string path(const std::string& relative) const { return root_ + "/" + relative; }
-
-  void folder(const std::string& relative) {
-    ASSERT_EQ(mkdir(path(relative).c_str(), 0755), 0) << relative;
-    made_.insert(relative);
-  }
-
-  void put(const std::string& relative, const std::string& text, mode_t mode = 0644) {
-    write_file(path(relative), text, mode);
-    made_.insert(relative);
-  }
-
-  void link(const std::string& relative, const std::string& target) {
-    ASSERT_EQ(symlink(target.c_str(), path(relative).c_str()), 0);
-    made_.insert(relative);
-  }
-
-  std::string get(const std::string& relative) const { return read_file(path(relative)); }
-
-  // Runs plim-tree in the tree's folder, so that names print as given.
-  TreeRun run(const std::vector<std::string>& args, const How& how = How()) {
-    std::string out = root_ + ".out", err = root_ + ".err";
-    pid_t pid = start(root_, args, how, out, err);
-    TreeRun r;
-    r.status = wait_for(pid);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return r;
-  }
-
-  // Every name under the root, folders included, relative to it.
-  std::set<std::string> files_now() const {
-    std::set<std::string> names;
-    list(root_, "", &names);
-    return names;
-  }
-
-  static void list(const std::string& dir, const std::string& prefix,
-                   std::set<std::string>* names) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (struct dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      names->insert(prefix + name);
-      struct stat info;
-      if (lstat((dir + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        list(dir + "/" + name, prefix + name + "/", names);
-    }
-    closedir(d);
-  }
-
-  std::string root_;
-  std::set<std::string> made_;
-
- private:
-  static void remove_all(const std::string& p) {
-    struct stat info;
-    if (lstat(p.c_str(), &info) != 0) return;
-    if (S_ISDIR(info.st_mode)) {
-      chmod(p.c_str(), 0755);
-      if (DIR* d = opendir(p.c_str())) {
-        while (struct dirent* e = readdir(d)) {
-          std::string name = e->d_name;
-          if (name != "." && name != "..") remove_all(p + "/" + name);
-        }
-        closedir(d);
-      }
-      rmdir(p.c_str());
-    } else {
-      unlink(p.c_str());
-    }
-  }
-};
+using namespace tree_test;
 
 TEST(TreeFixtures, DirtyFileFormatsToAFixedPoint) {
   // The tests below rely on this: one run formats kDirty completely.
@@ -285,14 +64,18 @@ TEST_F(TreeTest, RootKeepsEachFilesOwnerAndGroup) {
   EXPECT_EQ(get("theirs.cc"), formatted(kDirty));
 }
 
-TEST_F(TreeTest, PassesPlimOptionsThrough) {
+// -m unless --classic: formatted() mirrors that rule, and the texts below
+// tell the two modes apart.
+TEST_F(TreeTest, PassesPlimOptionsThroughWithMUnlessClassic) {
   struct Case {
     std::vector<std::string> options;
-  } cases[] = {{{"-b"}}, {{"-b", "-l", "-i2"}}, {{"-x"}}, {{"-t4", "-c"}}, {{"-m"}}};
+  } cases[] = {{{"-b"}},          {{"-b", "-l", "-i2"}}, {{"-x"}},
+               {{"-t4", "-c"}},   {{"-m"}},              {{}},
+               {{"--classic"}},   {{"--classic", "-b"}}, {{"--classic", "-x", "-i0"}}};
   int n = 0;
   for (const Case& c : cases) {
     std::string name = "f" + std::to_string(n++) + ".cc";
-    std::string text = "int f(int a){\nif(a){return 1;}\n  // note\nreturn 0;}\n";
+    std::string text = "int f(int a){\nif(a){return 1;}\n  // note   \nreturn 0;}\n";
     put(name, text);
     std::vector<std::string> args = c.options;
     args.push_back(name);
@@ -300,6 +83,11 @@ TEST_F(TreeTest, PassesPlimOptionsThrough) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(get(name), formatted(text, c.options)) << name;
   }
+  const std::string infix = "int f(){\nx = a +\nb;\n}\n";
+  EXPECT_NE(formatted(infix, {}), formatted(infix, {"--classic"}));
+  put("infix.cc", infix);
+  TreeRun r = run({"infix.cc"});
+  EXPECT_EQ(get("infix.cc"), formatted(infix, {"-m"}));
 }
 
 struct Refused {
@@ -310,14 +98,24 @@ struct Refused {
   bool input_error = false;  // the name carries where the input stopped
 };
 
+const char kChanged[] = "not replaced: formatting would change the program";
+
+// Without -m, a file whose tokens plim's old rules would change is refused
+// by the tokens of today's C++, though every character stays.
 const Refused kRefused[] = {
     {"unclosed comment", kUnclosedComment, {},
      "left as it was: an unclosed comment or literal, or a token too long", true},
-    {"unclosed comment under -m", kUnclosedComment, {"-m"},
+    {"unclosed comment, classic", kUnclosedComment, {"--classic"},
      "left as it was: an unclosed comment or literal, or a token too long", true},
-    {"NUL byte", kNulByte, {}, "not replaced: formatting would change the program"},
-    {"Ctrl-Z byte", kCtrlZ, {}, "not replaced: formatting would change the program"},
-    {"NUL byte under -b", kNulByte, {"-b"}, "not replaced: formatting would change the program"},
+    {"NUL byte, classic", kNulByte, {"--classic"}, kChanged},
+    {"Ctrl-Z byte, classic", kCtrlZ, {"--classic"}, kChanged},
+    {"NUL byte, classic -b", kNulByte, {"--classic", "-b"}, kChanged},
+    {"<=>, classic", "int main(){\nreturn a <=> b;\n}\n", {"--classic"}, kChanged},
+    {"u8 literal, classic", "auto s=u8\"x\";\n", {"--classic"}, kChanged},
+    {"byte-order mark, classic", "\xef\xbb\xbfint main(){\nreturn 0;\n}\n", {"--classic"},
+     kChanged},
+    {"continued directive, classic", "#define F(x) \\\n  g(x)+1\nint a;\n", {"--classic"},
+     kChanged},
 };
 
 TEST_F(TreeTest, RefusedFilesStayByteForByteAndAreNamed) {
@@ -340,12 +138,15 @@ TEST_F(TreeTest, RefusedFilesStayByteForByteAndAreNamed) {
     // One refusal stops nothing else.
     EXPECT_EQ(get("good.cc"), formatted(kDirty, c.options));
   }
-  // Under -m a Ctrl-Z byte is a character like any other.
+  // Under -m, the default, a Ctrl-Z byte is a character like any other,
+  // and a byte-order mark stays as it stands.
   put("ctrl_z.cc", kCtrlZ + kDirty);
-  TreeRun r = run({"-m", "ctrl_z.cc"});
+  put("bom.cc", "\xef\xbb\xbf" + kDirty);
+  TreeRun r = run({"ctrl_z.cc", "bom.cc"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(get("ctrl_z.cc"), formatted(kCtrlZ + kDirty, {"-m"}));
+  EXPECT_EQ(get("ctrl_z.cc"), formatted(kCtrlZ + kDirty));
   EXPECT_NE(get("ctrl_z.cc"), kCtrlZ + kDirty);
+  EXPECT_EQ(get("bom.cc"), "\xef\xbb\xbf" + formatted(kDirty));
 }
 
 TEST_F(TreeTest, CheckAndListStatuses) {
@@ -477,16 +278,33 @@ TEST_F(TreeTest, OverlappingPathsFormatAFileOnce) {
   EXPECT_EQ(r.out, "src/a.cc\n");
 }
 
+// Only the options of the usage text, each an argument of its own: a file
+// named -x.cpp (as `plim-tree *` passes it), -check or -mb must never be
+// read as -x, -c or -m.
 TEST_F(TreeTest, WrongArgumentsStopBeforeAnythingIsDone) {
   put("a.cc", kDirty);
+  put("-x.cpp", kDirty);
+  const std::string hint = "; a file whose name starts with '-' goes after -- or as ./";
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--bogus", "a.cc"}, "'--bogus': unknown option"},
-      {{"a.cc", "-q"}, "'-q': unknown option"},
+      {{"--bogus", "a.cc"}, "'--bogus': unknown option" + hint + "--bogus\n"},
+      {{"a.cc", "-q"}, "'-q': unknown option" + hint + "-q\n"},
+      {{"a.cc", "-x.cpp"}, "'-x.cpp': unknown option" + hint + "-x.cpp\n"},
+      {{"-check", "a.cc"}, "'-check': unknown option"},
+      {{"--check", "-mb", "a.cc"}, "'-mb': unknown option"},
+      {{"-bx", "a.cc"}, "'-bx': unknown option"},
+      {{"-m2", "a.cc"}, "'-m2': unknown option"},
+      {{"--list=all", "a.cc"}, "'--list=all': unknown option"},
+      {{"-i", "a.cc"}, "'-i': -i takes a width from 0 to 20"},
+      {{"-i21", "a.cc"}, "'-i21'"},
+      {{"-t4x", "a.cc"}, "'-t4x': -t takes a width from 0 to 20"},
+      {{"--classic", "-m", "a.cc"}, "--classic and -m cannot be used together"},
       {{"a.cc", "-"}, "'-'"},
       {{"a.cc", "missing.cc"}, "missing.cc: No such file or directory"},
+      {{"a.cc", "a.cc/x.cc"}, "a.cc/x.cc: Not a directory"},
+      {{"a.cc", ""}, "'': No such file or directory"},
       {{"a.cc", "/b"}, "/b: No such file or directory"},  // '/' starts no option here
       {{"-j0", "a.cc"}, "'-j0'"},
       {{"-jx", "a.cc"}, "'-jx'"},
@@ -502,6 +320,7 @@ TEST_F(TreeTest, WrongArgumentsStopBeforeAnythingIsDone) {
     EXPECT_EQ(r.err.rfind("plim-tree: " + c.message, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: plim-tree"), std::string::npos);
     EXPECT_EQ(get("a.cc"), kDirty);
+    EXPECT_EQ(get("-x.cpp"), kDirty);
   }
 }
 
@@ -514,15 +333,20 @@ TEST_F(TreeTest, HelpVersionAndPathsThatLookOdd) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "plim-tree " PLIM_VERSION "\n");
 
-  // An absolute PATH after a plim option, and a name that starts with '-'
-  // after "--".
+  for (const char* documented : {"--classic", "-m", "-jN", "--check", "--list", "--"})
+    EXPECT_NE(help.out.find(documented), std::string::npos) << documented;
+
+  // An absolute PATH after a plim option, names that start with '-' after
+  // "--" and as ./NAME, and a trailing slash, which changes nothing.
   folder("src");
   put("src/a.cc", kDirty);
   put("-odd.cc", kDirty);
-  TreeRun r = run({"-i2", root_ + "/src", "--", "-odd.cc"});
+  put("-x.cpp", kDirty);
+  put("b.cc", kDirty);
+  TreeRun r = run({"-i2", root_ + "/src/", "./-x.cpp", "b.cc/", "--", "-odd.cc"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(get("src/a.cc"), formatted(kDirty, {"-i2"}));
-  EXPECT_EQ(get("-odd.cc"), formatted(kDirty, {"-i2"}));
+  for (const char* name : {"src/a.cc", "-odd.cc", "-x.cpp", "b.cc"})
+    EXPECT_EQ(get(name), formatted(kDirty, {"-i2"})) << name;
 }
 
 TEST_F(TreeTest, ReadOnlyFolderGivesAClearMessageAndLosesNothing) {
@@ -554,7 +378,7 @@ TEST_F(TreeTest, ReadOnlyFolderGivesAClearMessageAndLosesNothing) {
             "plim-tree: locked/private: cannot read the folder: Permission denied\n"
             "plim-tree: locked/z/d.cc: not replaced: cannot create a temporary file in locked/z: "
             "Permission denied\n"
-            "plim-tree: 4 files seen, 0 changed, 3 refused\n");
+            "plim-tree: 3 files seen, 0 changed, 2 refused, 1 folder could not be read\n");
   EXPECT_EQ(get("locked/a.cc"), kDirty);
   EXPECT_EQ(get("locked/b.cc"), formatted(kDirty));
   ASSERT_EQ(chmod(path("locked/private").c_str(), 0755), 0);
@@ -595,9 +419,7 @@ TEST_F(TreeTest, FileDeletedDuringTheRunIsReportedNotFatal) {
     put("a.cc", kDirty);
     put("b.cc", kDirty);
     put("c.cc", kDirty);
-    How how;
-    how.env = {std::string("PLIM_TREE_TEST_HOOK=") + c.hook};
-    TreeRun r = run({"-j2", "."}, how);
+    TreeRun r = run({"-j2", "."}, hooked(c.hook));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "plim-tree: " + c.message + "\nplim-tree: 3 files seen, 2 changed, 1 refused\n");
@@ -630,9 +452,7 @@ TEST_F(TreeTest, InterruptWithATemporaryFileOnDisk) {
     put("held.cc", kDirty, 0640);
     put("z.cc", kDirty, 0640);
     std::string out = root_ + ".out", err = root_ + ".err";
-    How how;
-    how.env = {std::string("PLIM_TREE_TEST_HOOK=") + c.hook + ":./held.cc"};
-    pid_t pid = start(root_, {"-j1", "."}, how, out, err);
+    pid_t pid = start(root_, {"-j1", "."}, hooked(std::string(c.hook) + ":./held.cc"), out, err);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool temporary_seen = false;
     // With one worker, a.cc is done before held.cc starts and z.cc waits:
@@ -700,8 +520,7 @@ TEST_F(TreeTest, ProgressLineOnATerminalOnlyForLongRuns) {
     std::string err = c.terminal ? ptsname(master) : root_ + ".err";
     put("a.cc", kDirty);
     put("held.cc", kDirty);
-    How how;
-    if (c.held) how.env = {"PLIM_TREE_TEST_HOOK=pause-before-rename:./held.cc"};
+    How how = c.held ? hooked("pause-before-rename:./held.cc") : How();
     std::string out = root_ + ".out";
     pid_t pid = start(root_, {"-j1", "."}, how, out, err);
     std::string screen;

@@ -1,63 +1,92 @@
 #include "tree/arguments.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
 const char tree_usage[] =
-    "usage: plim-tree [--check] [--list] [-jN] [PLIM OPTIONS] [--] PATH...\n"
+    "usage: plim-tree [--check] [--list] [-jN] [--classic] [PLIM OPTIONS] PATH...\n"
     "\n"
     "Formats C and C++ sources in place, each file replaced atomically and only\n"
-    "when its text changes and the program it holds is kept.\n"
+    "when its text changes and the program it holds is kept, token for token,\n"
+    "as today's C++ reads it.\n"
     "\n"
-    "  PATH      a file (formatted whatever its name) or a folder, walked for\n"
-    "            .c .cc .cpp .cxx .c++ .h .hh .hpp .hxx .h++ .inl .ipp .tcc\n"
-    "            files; hidden folders and symbolic links are skipped\n"
-    "  --check   write nothing; name each file that would change; status 1\n"
-    "            when one would (or a file cannot be formatted)\n"
-    "  --list    write nothing; name each file that would change; status 0\n"
-    "            unless a file cannot be formatted\n"
-    "  -jN       N worker threads (default: one per core)\n"
-    "  --help    show this text;  --version  show the version\n"
+    "  PATH       a file (formatted whatever its name) or a folder, walked for\n"
+    "             .c .cc .cpp .cxx .c++ .h .hh .hpp .hxx .h++ .inl .ipp .tcc\n"
+    "             files; hidden folders and symbolic links are skipped, and a\n"
+    "             PATH that holds a symbolic link is refused\n"
+    "  --check    write nothing; name each file that would change; status 1\n"
+    "             when one would (or a file cannot be formatted)\n"
+    "  --list     write nothing; name each file that would change; status 0\n"
+    "             unless a file cannot be formatted\n"
+    "  -jN        N worker threads, 1 to 1024 (default: one per core)\n"
+    "  --classic  format by plim's rules without -m; a file whose tokens they\n"
+    "             would change is refused\n"
+    "  --         every argument after it is a PATH (also one that starts\n"
+    "             with '-'; or write ./-name)\n"
+    "  --help     show this text;  --version  show the version\n"
     "\n"
-    "PLIM OPTIONS, as for plim: -m (today's C++), -b (reformat completely),\n"
-    "-l (with -b, braces on the line before), -c (column-1 comments stay),\n"
-    "-x (strip), -iN (indent width), -tN (indent with tabs).\n"
+    "PLIM OPTIONS, as for plim, each an argument of its own: -m (today's C++,\n"
+    "the default here), -b (reformat completely), -l (with -b, braces on the\n"
+    "line before), -c (column-1 comments stay), -x (strip), -iN (indent width,\n"
+    "0 to 20), -tN (indent with tabs, a stop every N columns, 0 to 20).\n"
+    "\n"
+    "A file with more than one name (hard links) is not replaced, as that would\n"
+    "part its names; access to a replaced file never widens: its owner, group,\n"
+    "mode, ACL and extended attributes are kept, or it is not replaced.\n"
     "\n"
     "Exit status: 0 done (nothing would change, for --check); 1 a file would\n"
-    "change (--check) or could not be formatted or replaced; 2 a wrong\n"
-    "argument; 130 interrupted.\n";
+    "change (--check) or could not be formatted or replaced, or a folder could\n"
+    "not be read; 2 a wrong argument; 130 interrupted.\n";
 
 namespace {
 
-// The letters plim reads as options; the rest of such an argument is
-// plim's to read (a number after -i and -t).
-bool is_plim_option(const std::string& a) {
-  return a.size() >= 2 && a[0] == '-' && std::strchr("tilcxbm", a[1]) != nullptr;
-}
-
-bool read_jobs(const std::string& a, unsigned* jobs) {
+// N of -iN, -tN and -jN: digits only, from low to high.
+bool read_number(const std::string& a, unsigned low, unsigned high, unsigned* n) {
   if (a.size() < 3 || a.size() > 6) return false;
-  unsigned n = 0;
+  unsigned v = 0;
   for (size_t i = 2; i < a.size(); i++) {
     if (a[i] < '0' || a[i] > '9') return false;
-    n = n * 10 + static_cast<unsigned>(a[i] - '0');
+    v = v * 10 + static_cast<unsigned>(a[i] - '0');
   }
-  // More threads than this only costs memory.
-  if (n < 1 || n > 1024) return false;
-  *jobs = n;
+  if (v < low || v > high) return false;
+  *n = v;
   return true;
 }
 
-bool add_path(const std::string& path, TreeArguments* out, std::string* error) {
-  struct stat info;
-  if (path.empty() || lstat(path.c_str(), &info) != 0) {
-    *error = (path.empty() ? std::string("''") : path) + ": " +
-             std::strerror(path.empty() ? ENOENT : errno);
+bool unknown(const std::string& a, std::string* error) {
+  *error = "'" + a + "': unknown option; a file whose name starts with '-' goes after --" +
+           " or as ./" + a;
+  return false;
+}
+
+// One option; false with *error set for one that is not in the usage text.
+bool read_option(const std::string& a, TreeArguments* out, std::string* error) {
+  unsigned n = 0;
+  if (a == "--check") {
+    out->check = true;
+  } else if (a == "--list") {
+    out->list = true;
+  } else if (a == "--classic") {
+    out->classic = true;
+  } else if (a == "-m" || a == "-b" || a == "-l" || a == "-c" || a == "-x") {
+    out->plim_options.push_back(a);
+  } else if (a.compare(0, 2, "-j") == 0) {
+    // More threads than this only costs memory.
+    if (!read_number(a, 1, 1024, &n)) {
+      *error = "'" + a + "': -j takes a number of threads from 1 to 1024, as in -j4";
+      return false;
+    }
+    out->jobs = n;
+  } else if (a.compare(0, 2, "-i") == 0 || a.compare(0, 2, "-t") == 0) {
+    if (!read_number(a, 0, 20, &n)) {
+      *error = "'" + a + "': " + a.substr(0, 2) + " takes a width from 0 to 20, as in " +
+               a.substr(0, 2) + "4";
+      return false;
+    }
+    out->plim_options.push_back(a);
+  } else if (a == "-") {
+    *error = "'-': plim-tree formats files in place; use plim - for standard input";
     return false;
+  } else {
+    return unknown(a, error);
   }
-  out->paths.push_back(path);
   return true;
 }
 
@@ -78,29 +107,24 @@ bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* o
     }
   }
   bool options_done = false;
+  bool modern = false;
   for (const std::string& a : args) {
     if (options_done || a.empty() || a[0] != '-') {
-      if (!add_path(a, out, error)) return false;
-    } else if (a == "--") {
-      options_done = true;
-    } else if (a == "--check") {
-      out->check = true;
-    } else if (a == "--list") {
-      out->list = true;
-    } else if (a.compare(0, 2, "-j") == 0) {
-      if (!read_jobs(a, &out->jobs)) {
-        *error = "'" + a + "': -j takes a number of threads from 1 to 1024, as in -j4";
+      if (a.empty()) {
+        *error = "'': No such file or directory";
         return false;
       }
-    } else if (is_plim_option(a)) {
-      out->plim_options.push_back(a);
-    } else if (a == "-") {
-      *error = "'-': plim-tree formats files in place; use plim - for standard input";
-      return false;
-    } else {
-      *error = "'" + a + "': unknown option";
+      out->paths.push_back(a);
+    } else if (a == "--") {
+      options_done = true;
+    } else if (!read_option(a, out, error)) {
       return false;
     }
+    if (!options_done && a == "-m") modern = true;
+  }
+  if (out->classic && modern) {
+    *error = "--classic and -m cannot be used together";
+    return false;
   }
   if (out->paths.empty()) {
     *error = "no PATH given";

@@ -8,6 +8,7 @@
 struct TreeArguments {
   bool check = false;    // --check: write nothing, status 1 when a file would change
   bool list = false;     // --list: write nothing, name the files that would change
+  bool classic = false;  // --classic: plim's rules without -m
   bool help = false;     // --help
   bool version = false;  // --version
   unsigned jobs = 0;     // -jN; 0: one worker per core
@@ -19,11 +20,12 @@ struct TreeArguments {
 // stderr.
 extern const char tree_usage[];
 
-// Reads the arguments after the program name. Only '-' starts an option;
-// "--" ends them. Every PATH must exist (a symbolic link counts: it is
-// refused later, with the other files). Returns false and sets *error to a
-// one-line reason for an unknown option, a bad -j, a missing PATH or one
-// that does not exist. --help and --version win over everything else.
+// Reads the arguments after the program name: exactly the options of the
+// usage text, each an argument of its own; "--" ends them, and any other
+// argument that starts with '-' is an error. Returns false and sets *error
+// to a one-line reason for a wrong option or a missing PATH. --help and
+// --version win over everything else. Whether each PATH exists is the
+// walk's to find out.
 bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* out,
                           std::string* error);
 

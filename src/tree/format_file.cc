@@ -2,18 +2,16 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <new>
-#include <thread>
 
 #include "tree/replace.h"
 #include "tree/source_file.h"
+#include "tree/test_hook.h"
 
 namespace {
 
-FileResult refused(const std::string& name, const std::string& why) {
-  return FileResult{Outcome::refused, name + ": " + why, 0};
+FileResult refused(const std::string& name, const std::string& why, uint64_t bytes = 0) {
+  return FileResult{Outcome::refused, name + ": " + why, bytes};
 }
 
 // Why the formatter left a file as it was, with where it stopped when the
@@ -33,48 +31,39 @@ std::string format_failure(const std::string& name, plim::Status status,
   }
 }
 
-// The hook's wait with a temporary file on disk: until an interrupt, or
-// for 30 s whatever comes.
-void test_pause(const FormatSettings& settings) {
-  for (int i = 0; i < 3000; i++) {
-    if (*settings.stop && settings.hook.action == TestHook::pause_before_rename) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+// Whether output keeps the program of input as today's C++ reads it, token
+// for token, whatever the mode formatted it; without -m every character
+// must be kept too.
+bool keeps_the_program(const std::string& input, const std::string& output,
+                       const plim::Options& options) {
+  plim::Options modern = options;
+  modern.modern = true;
+  if (!plim::keeps_program(input, output, modern)) return false;
+  return options.modern || plim::keeps_program(input, output, options);
 }
 
-FileResult run(const WalkItem& item, const FormatSettings& settings, size_t worker) {
-  if (!item.error.empty()) return refused(item.path, item.error);
-  const TestHook& hook = settings.hook;
-  bool hooked = hook.action != TestHook::none && item.path == hook.path;
-  if (hooked && hook.action == TestHook::delete_before_read) unlink(item.path.c_str());
-  std::string input;
-  struct stat info;
-  std::string why = read_source(item.path, &input, &info);
-  if (!why.empty()) return refused(item.path, why);
-
+// The formatting, its check and the replacement, with the source open.
+FileResult format_open(const std::string& shown, const Target& target, const std::string& input,
+                       const FormatSettings& settings, size_t worker) {
   std::string output;
   plim::Report report;
   plim::Status status = plim::format(input, output, settings.options, &report);
   if (status != plim::Status::ok)
-    return FileResult{Outcome::refused, format_failure(item.path, status, report), input.size()};
-  FileResult r{Outcome::unchanged, "", input.size()};
-  if (output == input) return r;
-  // The safety net: formatting must keep every character of the program.
-  if (!plim::keeps_program(input, output, settings.options)) {
-    r.outcome = Outcome::refused;
-    r.message = item.path + ": not replaced: formatting would change the program";
-    return r;
-  }
-  r.outcome = Outcome::changed;
+    return FileResult{Outcome::refused, format_failure(shown, status, report), input.size()};
+  if (output == input) return FileResult{Outcome::unchanged, "", input.size()};
+  if (!keeps_the_program(input, output, settings.options))
+    return refused(shown, "not replaced: formatting would change the program", input.size());
+  // A new file under one name would part it from the others.
+  if (target.original.st_nlink > 1)
+    return refused(shown,
+                   "not replaced: it has " + std::to_string(target.original.st_nlink) +
+                       " hard links, which replacing it would part",
+                   input.size());
+  FileResult r{Outcome::changed, "", input.size()};
   if (!settings.write) return r;
 
-  if (hooked && hook.action == TestHook::delete_before_replace) unlink(item.path.c_str());
-  std::function<void()> before_rename;
-  if (hooked && (hook.action == TestHook::pause_before_rename ||
-                 hook.action == TestHook::hang_before_rename))
-    before_rename = [&settings] { test_pause(settings); };
-  ReplaceResult replaced =
-      replace_file(item.path, output, info, worker, *settings.stop, before_rename);
+  test_hook(HookPoint::before_create, shown, *settings.stop);
+  ReplaceResult replaced = replace_file(target, output, worker, *settings.stop);
   switch (replaced.how) {
     case Replaced::done:
       break;
@@ -83,43 +72,65 @@ FileResult run(const WalkItem& item, const FormatSettings& settings, size_t work
       break;
     case Replaced::not_current:
       r.outcome = Outcome::refused;
-      r.message = item.path + ": not replaced: it was deleted or changed while being formatted";
+      r.message = shown + ": not replaced: it was deleted or changed while being formatted";
       break;
     case Replaced::failed:
       r.outcome = Outcome::refused;
-      r.message = item.path + ": not replaced: " + replaced.message;
+      r.message = shown + ": not replaced: " + replaced.message;
       break;
   }
   return r;
 }
 
-}  // namespace
-
-TestHook test_hook_from_environment() {
-  TestHook hook;
-  const char* value = getenv("PLIM_TREE_TEST_HOOK");
-  if (!value) return hook;
-  std::string v = value;
-  static const std::pair<const char*, TestHook::Action> actions[] = {
-      {"delete-before-read:", TestHook::delete_before_read},
-      {"delete-before-replace:", TestHook::delete_before_replace},
-      {"pause-before-rename:", TestHook::pause_before_rename},
-      {"hang-before-rename:", TestHook::hang_before_rename},
-  };
-  for (const auto& [prefix, action] : actions) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (v.compare(0, n, prefix) == 0) {
-      hook.action = action;
-      hook.path = v.substr(n);
-    }
+// The folder's pin and the source's descriptor, given back however the
+// run ends.
+struct Held {
+  Folders* folders;
+  int folder;
+  int source = -1;
+  ~Held() {
+    if (source >= 0) close(source);
+    folder_release(folders, folder);
   }
-  return hook;
+};
+
+FileResult run(const WalkItem& item, const std::string& shown, const FormatSettings& settings,
+               size_t worker) {
+  Folders* folders = settings.folders;
+  if (!item.error.empty())
+    return FileResult{item.is_folder ? Outcome::unreadable : Outcome::refused,
+                      shown + ": " + item.error, 0};
+  if (*settings.stop) return FileResult{Outcome::interrupted, "", 0};
+  test_hook(HookPoint::before_open, shown, *settings.stop);
+  std::string why;
+  int dir = folder_open(folders, item.folder, &why);
+  if (dir < 0) return refused(shown, "left as it was: " + why);
+  Held held{folders, item.folder};
+  Target target;
+  target.dir = dir;
+  target.name = item.name;
+  target.shown = shown;
+  test_hook(HookPoint::before_read, shown, *settings.stop);
+  why = open_source(dir, item.name, &target.source, &target.original);
+  if (!why.empty()) return refused(shown, why);
+  held.source = target.source;
+  std::string input;
+  bool stopped = false;
+  why = read_source(target.source, target.original, &input, *settings.stop, &stopped, shown);
+  if (stopped) return FileResult{Outcome::interrupted, "", 0};
+  if (!why.empty()) return refused(shown, why);
+  target.folder_shown = folder_shown(folders, item.folder);
+  return format_open(shown, target, input, settings, worker);
 }
 
+}  // namespace
+
 FileResult format_file(const WalkItem& item, const FormatSettings& settings, size_t worker) {
+  std::string shown;
   try {
-    return run(item, settings, worker);
+    shown = item_shown(settings.folders, item);
+    return run(item, shown, settings, worker);
   } catch (const std::bad_alloc&) {
-    return refused(item.path, "left as it was: out of memory");
+    return FileResult{Outcome::refused, shown + ": left as it was: out of memory", 0};
   }
 }

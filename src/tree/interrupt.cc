@@ -22,15 +22,16 @@ sigset_t watched() {
   return set;
 }
 
-// A thread that waits with sigwait runs ordinary code when a signal comes,
-// so it may lock the registry of temporary files, which a signal handler
-// could not.
+// A thread that waits with sigwaitinfo runs ordinary code when a signal
+// comes, so it may lock the registry of temporary files, which a signal
+// handler could not.
 void watch(std::atomic<bool>* stop, std::function<void()> wake) {
   sigset_t set = watched();
   for (int signals = 0;;) {
-    int number = 0;
-    if (sigwait(&set, &number) != 0) continue;
-    if (ending) return;
+    siginfo_t info;
+    if (sigwaitinfo(&set, &info) < 0) continue;
+    // end_interrupt_watch's own signal, sent to this thread alone.
+    if (ending && info.si_pid == getpid()) return;
     if (++signals == 1) {
       *stop = true;
       wake();
@@ -45,15 +46,22 @@ void watch(std::atomic<bool>* stop, std::function<void()> wake) {
 
 }  // namespace
 
-void start_interrupt_watch(std::atomic<bool>* stop, std::function<void()> wake) {
+void block_interrupts() {
   sigset_t set = watched();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void start_interrupt_watch(std::atomic<bool>* stop, std::function<void()> wake) {
   watcher = std::thread(watch, stop, std::move(wake));
 }
 
-void end_interrupt_watch() {
+void end_interrupt_watch(std::atomic<bool>* stop) {
   if (!watcher.joinable()) return;
   ending = true;
   pthread_kill(watcher.native_handle(), SIGTERM);
   watcher.join();
+  sigset_t pending, set = watched();
+  if (sigpending(&pending) == 0)
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+      if (sigismember(&set, s) && sigismember(&pending, s)) *stop = true;
 }

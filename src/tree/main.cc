@@ -17,6 +17,7 @@
 #include "tree/arguments.h"
 #include "tree/format_file.h"
 #include "tree/interrupt.h"
+#include "tree/process.h"
 #include "tree/progress.h"
 #include "tree/replace.h"
 #include "tree/walk.h"
@@ -45,6 +46,7 @@ struct Counts {
   size_t seen = 0;
   size_t changed = 0;
   size_t refused = 0;
+  size_t unreadable = 0;  // folders
 };
 
 void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* settings,
@@ -93,7 +95,7 @@ void print_message(const std::string& message, Progress* progress) {
 
 void print_result(const FileResult& r, const std::string& name, bool write, Counts* counts,
                   Progress* progress) {
-  if (r.outcome != Outcome::interrupted) counts->seen++;
+  if (r.outcome != Outcome::interrupted && r.outcome != Outcome::unreadable) counts->seen++;
   switch (r.outcome) {
     case Outcome::changed:
       counts->changed++;
@@ -101,6 +103,10 @@ void print_result(const FileResult& r, const std::string& name, bool write, Coun
       break;
     case Outcome::refused:
       counts->refused++;
+      print_message(r.message, progress);
+      break;
+    case Outcome::unreadable:
+      counts->unreadable++;
       print_message(r.message, progress);
       break;
     case Outcome::unchanged:
@@ -111,6 +117,11 @@ void print_result(const FileResult& r, const std::string& name, bool write, Coun
 
 std::string files(size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
 
+std::string unreadable_folders(size_t n) {
+  if (n == 0) return "";
+  return ", " + std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read";
+}
+
 // The reason and the usage line; the whole text is for --help.
 int usage_error(const std::string& why) {
   std::string usage = tree_usage;
@@ -119,45 +130,73 @@ int usage_error(const std::string& why) {
   return 2;
 }
 
+
+// How a run that ends before its files are formatted ends: a signal that
+// came meanwhile wins.
+int end_early(int status, std::atomic<bool>* stop) {
+  end_interrupt_watch(stop);
+  if (!*stop) return status;
+  fputs("plim-tree: interrupted\n", stderr);
+  return 130;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  TreeArguments args;
-  std::string error;
-  if (!parse_tree_arguments(std::vector<std::string>(argv + 1, argv + argc), &args, &error))
-    return usage_error(error);
-  if (args.help) {
-    fputs(tree_usage, stdout);
-    return fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (args.version) {
-    puts("plim-tree " PLIM_TREE_VERSION);
-    return fflush(stdout) == 0 ? 0 : 1;
-  }
-
-  static std::atomic<bool> stop{false};
-  FormatSettings settings;
-  settings.options = plim::options_from_arguments(args.plim_options);
-  settings.write = !args.check && !args.list;
-  settings.stop = &stop;
-  settings.hook = test_hook_from_environment();
-  std::string probe;
-  if (plim::format("", probe, settings.options) == plim::Status::invalid_options)
-    return usage_error("these options cannot be used together");
-
+  // Before anything else: a signal from now on waits for the watch, and no
+  // file the run opens can take the place of standard error.
+  block_interrupts();
+  if (!open_standard_descriptors()) return 2;
+  raise_descriptor_limit();
   // A closed standard output, or a file-size limit, must fail a write, not
   // end the process with a temporary file on disk.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  static std::atomic<bool> stop{false};
   Pool pool;
   start_interrupt_watch(&stop, [&pool] {
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.changed.notify_all();
   });
 
-  std::vector<WalkItem> items = walk(args.paths);
+  TreeArguments args;
+  std::string error;
+  if (!parse_tree_arguments(std::vector<std::string>(argv + 1, argv + argc), &args, &error))
+    return end_early(usage_error(error), &stop);
+  if (args.help) {
+    fputs(tree_usage, stdout);
+    return end_early(fflush(stdout) == 0 ? 0 : 1, &stop);
+  }
+  if (args.version) {
+    puts("plim-tree " PLIM_TREE_VERSION);
+    return end_early(fflush(stdout) == 0 ? 0 : 1, &stop);
+  }
+
+  FormatSettings settings;
+  settings.options = plim::options_from_arguments(args.plim_options);
+  // Today's C++ unless told otherwise: the rules that never change a program.
+  if (!args.classic) settings.options.modern = true;
+  settings.write = !args.check && !args.list;
+  settings.stop = &stop;
+  std::string probe;
+  if (plim::format("", probe, settings.options) == plim::Status::invalid_options)
+    return end_early(usage_error("these options cannot be used together"), &stop);
+
+  Folders folders;
+  folders_start(&folders);
+  settings.folders = &folders;
+  std::vector<WalkItem> items;
+  if (!walk(&folders, args.paths, stop, &items, &error)) {
+    folders_end(&folders);
+    return end_early(usage_error(error), &stop);
+  }
+  if (stop) {
+    folders_end(&folders);
+    return end_early(130, &stop);
+  }
   unsigned workers = args.jobs ? args.jobs : std::thread::hardware_concurrency();
   if (workers == 0) workers = 1;
+  workers = workers_for_descriptors(workers, folders.budget);
   if (workers > items.size()) workers = items.empty() ? 1 : static_cast<unsigned>(items.size());
   pool.results.resize(items.size());
   pool.ready.assign(items.size(), 0);
@@ -176,7 +215,8 @@ int main(int argc, char** argv) {
       if (pool.ready[printed]) {
         FileResult r = std::move(pool.results[printed]);
         hold.unlock();
-        print_result(r, items[printed].path, settings.write, &counts, &progress);
+        print_result(r, item_shown(&folders, items[printed]), settings.write, &counts,
+                     &progress);
         if (stdout_failed) stop = true;
         printed++;
         hold.lock();
@@ -193,7 +233,8 @@ int main(int argc, char** argv) {
     }
   }
   for (std::thread& t : threads) t.join();
-  end_interrupt_watch();
+  end_interrupt_watch(&stop);
+  folders_end(&folders);
   progress_clear(&progress);
 
   bool interrupted = stop && !stdout_failed;
@@ -204,14 +245,18 @@ int main(int argc, char** argv) {
   if (stdout_failed && stdout_errno != EPIPE)
     fprintf(stderr, "plim-tree: cannot write standard output: %s\n", strerror(stdout_errno));
   const char* change_word = settings.write ? "changed" : "would change";
+  size_t file_items = 0;
+  for (const WalkItem& item : items) file_items += item.is_folder ? 0 : 1;
+  std::string folders_note = unreadable_folders(counts.unreadable);
   if (interrupted)
-    fprintf(stderr, "plim-tree: interrupted after %zu of %s: %zu %s, %zu refused\n", counts.seen,
-            files(items.size()).c_str(), counts.changed, change_word, counts.refused);
+    fprintf(stderr, "plim-tree: interrupted after %zu of %s: %zu %s, %zu refused%s\n",
+            counts.seen, files(file_items).c_str(), counts.changed, change_word, counts.refused,
+            folders_note.c_str());
   else
-    fprintf(stderr, "plim-tree: %s seen, %zu %s, %zu refused\n", files(counts.seen).c_str(),
-            counts.changed, change_word, counts.refused);
+    fprintf(stderr, "plim-tree: %s seen, %zu %s, %zu refused%s\n", files(counts.seen).c_str(),
+            counts.changed, change_word, counts.refused, folders_note.c_str());
   if (interrupted) return 130;
-  if (stdout_failed || counts.refused > 0) return 1;
+  if (stdout_failed || counts.refused > 0 || counts.unreadable > 0) return 1;
   if (args.check && counts.changed > 0) return 1;
   return 0;
 }

@@ -1,5 +1,6 @@
-// Replacing a file atomically, and the registry of temporary files in
-// progress that lets an interrupted run remove them all.
+// Replacing a file atomically, all through its folder's descriptor, and
+// the registry of temporary files in progress that lets an interrupted run
+// remove them all.
 #ifndef PLIM_TREE_REPLACE_H
 #define PLIM_TREE_REPLACE_H
 
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <string>
 
 // Makes room for one temporary file per worker; call before any worker
@@ -20,10 +20,10 @@ void temp_files_init(size_t workers);
 void temp_files_remove_all_and_hold();
 
 enum class Replaced {
-  done,         // path now holds text
-  stopped,      // *stop was set before the rename: path is untouched
-  failed,       // path is untouched; the message says why
-  not_current,  // path was deleted or changed since original was read: untouched
+  done,         // name now holds text
+  stopped,      // stop was set before the rename: the file is untouched
+  failed,       // the file is untouched; the message says why
+  not_current,  // the file was deleted or changed since it was read: untouched
 };
 
 struct ReplaceResult {
@@ -31,15 +31,24 @@ struct ReplaceResult {
   std::string message;  // for failed: "cannot create a temporary file in DIR: REASON", ...
 };
 
-// Writes text to a new temporary file in path's folder (worker's slot in
-// the registry), flushes it to disk, gives it original's permission bits
-// (and owner and group where allowed), and renames it over path, unless
-// *stop is set or path no longer is the file that original describes. The
-// temporary file never outlives the call. before_rename, when given, is
-// called with the temporary file complete on disk (a test's pause).
-ReplaceResult replace_file(const std::string& path, const std::string& text,
-                           const struct stat& original, size_t worker,
-                           const std::atomic<bool>& stop,
-                           const std::function<void()>& before_rename = {});
+// What replace_file works on: the file name in the folder dir, read through
+// source (still open) whose status at open was original.
+struct Target {
+  int dir;
+  std::string name;
+  int source;
+  struct stat original;
+  std::string folder_shown;  // the folder, for messages
+  std::string shown;         // the file, for the test build's hook
+};
+
+// Writes text to a new temporary file in the folder (worker's slot in the
+// registry), gives it the original's owner, group, extended attributes and
+// mode, flushes it to disk, reads it back to check that it holds exactly
+// text, and renames it over the file, unless stop is set or the name no
+// longer is the file that was read. The temporary file never outlives the
+// call.
+ReplaceResult replace_file(const Target& target, const std::string& text, size_t worker,
+                           const std::atomic<bool>& stop);
 
 #endif

@@ -2,27 +2,40 @@
 #ifndef PLIM_TREE_WALK_H
 #define PLIM_TREE_WALK_H
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tree/folders.h"
+
 struct WalkItem {
-  std::string path;   // as named: a PATH, or a PATH joined with the names below it
-  std::string error;  // when not empty, why this item cannot be formatted
-  uint64_t size = 0;  // bytes, as the walk saw them, for the progress display
+  int folder = -1;     // the folder that holds the file, or the folder an error is about
+  std::string name;    // the file's name in that folder
+  std::string shown;   // how a PATH is named; else empty: the folder's name joined with name
+  std::string error;   // when not empty, why this item cannot be formatted
+  bool is_folder = false;  // the error is about a folder, which is no file seen
+  uint64_t size = 0;   // bytes, as the walk saw them, for the progress display
 };
+
+// How messages and lists name the item.
+std::string item_shown(const Folders* f, const WalkItem& item);
 
 // Whether a file met in a folder is a C or C++ source, by its suffix.
 bool is_source_name(std::string_view name);
 
 // The items under paths, in the order given, each folder's entries sorted
-// by name (bytes) so that every run lists the same order. Folders are
-// walked recursively for sources, skipping hidden folders and every
-// symbolic link; a file named in paths is taken whatever its name. An
-// unreadable folder, a symbolic link or a special file named in paths
-// becomes an item with an error. A directory entry reached twice (an
-// overlapping PATH) is listed once.
-std::vector<WalkItem> walk(const std::vector<std::string>& paths);
+// by name (bytes) so that every run lists the same order. Each PATH is
+// opened part by part from "/" or the working folder, never through a
+// symbolic link (a trailing slash changes nothing); folders are walked for
+// sources, skipping hidden folders and every symbolic link; a file named in
+// paths is taken whatever its name. A PATH that holds a symbolic link, an
+// unreadable folder, or a special file named in paths becomes an item with
+// an error. A directory entry reached twice (overlapping PATHs) is listed
+// once. Returns false and sets *error to "PATH: REASON" when a PATH cannot
+// be found, before any folder is walked. Stops early when stop is set.
+bool walk(Folders* f, const std::vector<std::string>& paths, const std::atomic<bool>& stop,
+          std::vector<WalkItem>* items, std::string* error);
 
 #endif
