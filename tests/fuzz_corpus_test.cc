@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "format_check.h"
+#include "support/format_check.h"
 
 namespace fs = std::filesystem;
 

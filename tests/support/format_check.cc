@@ -1,9 +1,9 @@
-#include "plim/plim.h"
-#include "format_check.h"
+#include "support/format_check.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "plim/plim.h"
 #include "run/run.h"
 #include "support/format.h"
 #include "support/source_text.h"
