@@ -7,12 +7,8 @@
 #include "tokens/scanner.h"
 #include "tokens/window.h"
 
-static bool is_width(int v) { return v >= 0 && v <= 20; }
-
 bool set_options(FormatState* s, const plim::Options& o) {
-  if (!(is_width(o.indent_width) || o.indent_width == -1) || !is_width(o.tab_width) ||
-      !is_width(o.input_tab_width))
-    return false;
+  if (plim::check_options(o) != plim::Status::ok) return false;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
