@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Tokens over the 799 characters a token slot holds, longer one after
-// another, so that under -m each of the three slots grows its storage, and
-// grows it again; without -m each stops the run at an input error.
+// another, so that under -m the slots grow their storage, and grow it
+// again; without -m the first stops the run at an input error.
 std::string long_tokens() {
   std::string text = "/*" + std::string(1000, 'c') + "*/\n";
   text += "s = \"" + std::string(3000, 's') + "\";\n";

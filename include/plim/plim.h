@@ -91,14 +91,14 @@ std::string input_error_text(const Report& report);
 // Formats input to output, which is replaced. On input_error, output holds
 // what was formatted up to the error.
 [[nodiscard]] Status format(std::string_view input, std::string& output, const Options& options,
-              Report* report = nullptr);
+                            Report* report = nullptr);
 
 // Formats what can be read from input_fd to output_fd, in constant memory
 // (with Options::modern, memory grows only with the longest token). Both
 // descriptors stay open and are the caller's. Returns write_error with
 // EPIPE when the reader of the output went away.
 [[nodiscard]] Status format_fd(int input_fd, int output_fd, const Options& options,
-                 Report* report = nullptr);
+                               Report* report = nullptr);
 
 // Whether formatted keeps the program of input, as a check before a file
 // is replaced: every character of input that is not white space is in

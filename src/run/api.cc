@@ -49,9 +49,9 @@ Status finish(const FormatState* run, int16_t stop, Report* report) {
   return status_of(r);
 }
 
-}  // namespace
+bool is_width(int v) { return v >= 0 && v <= 20; }
 
-static bool is_width(int v) { return v >= 0 && v <= 20; }
+}  // namespace
 
 Status check_options(const Options& o, const char** field) {
   const char* bad = nullptr;
