@@ -3,31 +3,25 @@
 // bench/run; this one isolates the formatting from the process and the pipes.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "plim/plim.h"
+#include "support/files.h"
 #include "support/source_text.h"
+#include "support/sources.h"
 
 namespace fs = std::filesystem;
 
+// The newest libstdc++ headers, prepared so that each formats to its end
+// in every mode, up to some 4 MiB.
 static const std::string& corpus() {
   static std::string text = [] {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& dir : fs::directory_iterator("/usr/include/c++", ec))
-      for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     std::string all;
-    for (const fs::path& p : files) {
+    for (const fs::path& p : library_headers()) {
       if (all.size() > (4u << 20)) break;
-      std::ifstream f(p, std::ios::binary);
-      std::stringstream ss;
-      ss << f.rdbuf();
-      all += split_long_tokens(join_digit_separators(text_mode(ss.str()))) + "\n";
+      all += prepared_for_default_mode(read_file(p)) + "\n";
     }
     return all;
   }();
@@ -42,15 +36,15 @@ static bool format_once(const std::string& text, const plim::Options& options) {
   return plim::format(text, out, options) == plim::Status::ok;
 }
 
-static void format_with(benchmark::State& state, std::vector<std::string> options) {
+static void format_with(benchmark::State& state, std::vector<std::string> args) {
   const std::string& text = corpus();
   if (text.empty()) {
     state.SkipWithError("no libstdc++ headers");
     return;
   }
+  const plim::Options options = plim::options_from_arguments(args);
   for (auto _ : state) {
-    if (!format_once(text, plim::options_from_arguments(options)))
-      state.SkipWithError("the corpus did not format to its end");
+    if (!format_once(text, options)) state.SkipWithError("the corpus did not format to its end");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -58,5 +52,8 @@ static void format_with(benchmark::State& state, std::vector<std::string> option
 BENCHMARK_CAPTURE(format_with, default_mode, std::vector<std::string>{});
 BENCHMARK_CAPTURE(format_with, reformat, std::vector<std::string>{"-b"});
 BENCHMARK_CAPTURE(format_with, strip, std::vector<std::string>{"-x"});
+BENCHMARK_CAPTURE(format_with, modern, std::vector<std::string>{"-m"});
+BENCHMARK_CAPTURE(format_with, modern_reformat, std::vector<std::string>{"-m", "-b"});
+BENCHMARK_CAPTURE(format_with, modern_strip, std::vector<std::string>{"-m", "-x"});
 
 BENCHMARK_MAIN();

@@ -1,48 +1,43 @@
-// Builds the benchmark corpus: the libstdc++ headers, prepared so that each
-// formats to its end, concatenated until the output holds at least MIN_MB.
-// usage: prepare_corpus HEADER_DIR OUT_FILE [MIN_MB]
-#include <algorithm>
+// Builds the benchmark corpus: the newest libstdc++ headers of the machine,
+// prepared so that each formats to its end, concatenated until the output
+// holds at least MIN_MB. usage: prepare_corpus OUT_FILE [MIN_MB]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "support/files.h"
 #include "support/source_text.h"
+#include "support/sources.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    fprintf(stderr, "usage: prepare_corpus HEADER_DIR OUT_FILE [MIN_MB]\n");
+  if (argc < 2) {
+    fprintf(stderr, "usage: prepare_corpus OUT_FILE [MIN_MB]\n");
     return 2;
   }
-  size_t min_bytes = (argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 10) << 20;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(argv[1]))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  size_t min_bytes = (argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10) << 20;
+  std::vector<fs::path> files = library_headers();
   if (files.empty()) {
-    fprintf(stderr, "prepare_corpus: no files in %s\n", argv[1]);
+    fprintf(stderr, "prepare_corpus: no libstdc++ headers on this machine\n");
     return 1;
   }
   std::string corpus;
   while (corpus.size() < min_bytes) {
     for (const fs::path& p : files) {
-      std::ifstream f(p, std::ios::binary);
-      std::stringstream ss;
-      ss << f.rdbuf();
-      corpus += split_long_tokens(join_digit_separators(text_mode(ss.str())));
+      corpus += prepared_for_default_mode(read_file(p));
       if (!corpus.empty() && corpus.back() != '\n') corpus += '\n';
     }
   }
-  std::ofstream out(argv[2], std::ios::binary);
+  std::ofstream out(argv[1], std::ios::binary);
   out << corpus;
   if (!out) {
-    fprintf(stderr, "prepare_corpus: cannot write %s\n", argv[2]);
+    fprintf(stderr, "prepare_corpus: cannot write %s\n", argv[1]);
     return 1;
   }
-  printf("%s: %zu bytes from %zu headers\n", argv[2], corpus.size(), files.size());
+  printf("%s: %zu bytes from %zu headers in %s\n", argv[1], corpus.size(), files.size(),
+         newest_library_dir().c_str());
   return 0;
 }

@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
   const plim::Options options = plim::options_from_arguments(args);
   printf("%-8s %10s %12s\n", "threads", "MB/s", "MB/s/thread");
   std::vector<std::string> outs(8);
-  for (std::string& out : outs) plim::format(text, out, options);
+  for (std::string& out : outs)
+    if (plim::format(text, out, options) != plim::Status::ok) {
+      fprintf(stderr, "threads: the corpus did not format to its end\n");
+      return 1;
+    }
   for (int n : {1, 2, 4, 8}) {
     double best = 1e30;
     bool failed = false;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "format_check.h"
+#include "support/format_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string fault = check_formatting(data, size);

@@ -53,7 +53,7 @@ TEST(Format, OptionsOutOfRangeAreRefusedBeforeAnythingIsRead) {
     EXPECT_EQ(plim::format("x;", out, o), plim::Status::invalid_options);
   }
   plim::Options o;
-  o.indent_width = -1;  // what -x sets
+  o.indent_width = -1;  // what older versions set for -x: still taken, indenting nothing
   EXPECT_EQ(plim::format("{\nx;\n}", out, o), plim::Status::ok);
   EXPECT_EQ(out, "{\nx;\n}\n");
 }
@@ -92,7 +92,7 @@ TEST(FormatFd, MatchesTheInMemoryForm) {
   ASSERT_GE(n, 0);
   written.resize(static_cast<size_t>(n));
   std::string expected;
-  plim::format(input, expected, o);
+  ASSERT_EQ(plim::format(input, expected, o), plim::Status::ok);
   EXPECT_EQ(written, expected);
 }
 
@@ -122,7 +122,7 @@ TEST(FormatFd, ModernLookAheadsSeePastTheInputBlock) {
       ASSERT_GE(n, 0);
       written.resize(static_cast<size_t>(n));
       std::string expected;
-      plim::format(input, expected, o);
+      ASSERT_EQ(plim::format(input, expected, o), plim::Status::ok);
       EXPECT_TRUE(written == expected) << written.substr(written.size() - 40);
     }
 }
@@ -180,7 +180,7 @@ TEST(KeepsProgram, HoldsForFormattedTextAndCatchesLoss) {
     SCOPED_TRACE(c.name);
     plim::Options o = plim::options_from_arguments(c.args);
     std::string out;
-    plim::format(c.input, out, o);
+    ASSERT_EQ(plim::format(c.input, out, o), plim::Status::ok);
     EXPECT_EQ(plim::keeps_program(c.input, out, o), c.formatted_keeps);
   }
   plim::Options o;

@@ -19,6 +19,7 @@
 
 #include "plim/plim.h"
 #include "support/cases.h"
+#include "support/files.h"
 #include "support/run_binary.h"
 #include "support/source_text.h"
 

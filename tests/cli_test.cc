@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/cases.h"
+#include "support/files.h"
 #include "support/run_binary.h"
 
 namespace {

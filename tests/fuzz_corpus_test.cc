@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "format_check.h"
+#include "support/files.h"
+#include "support/format_check.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +16,7 @@ TEST(FuzzCorpus, EveryKeptInputPassesTheChecks) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
-      std::ifstream f(entry.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << f.rdbuf();
-      std::string data = ss.str();
+      std::string data = read_file(entry.path());
       inputs++;
       EXPECT_EQ(check_formatting(reinterpret_cast<const uint8_t*>(data.data()), data.size()), "")
           << entry.path();

@@ -7,44 +7,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "support/files.h"
 #include "support/format.h"
 #include "support/source_text.h"
+#include "support/sources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The newest /usr/include/c++/N of the machine.
-fs::path library_headers() {
-  fs::path best;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/usr/include/c++", ec)) {
-    if (!entry.is_directory() || !fs::exists(entry.path() / "vector")) continue;
-    if (best.empty() || entry.path().filename().string() > best.filename().string())
-      best = entry.path();
-  }
-  return best;
-}
-
-std::vector<fs::path> header_files() {
-  std::vector<fs::path> files;
-  fs::path root = library_headers();
-  if (root.empty()) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 const std::vector<std::vector<std::string>> kOptionSets = {
     {},     {"-b"},  {"-b", "-l"}, {"-x"},  {"-b", "-x"}, {"-c"},
@@ -58,11 +29,11 @@ std::string joined(const std::vector<std::string>& options) {
 }
 
 TEST(LibraryHeaders, KeepEveryCharacterInEveryMode) {
-  std::vector<fs::path> files = header_files();
+  std::vector<fs::path> files = library_headers();
   if (files.empty()) GTEST_SKIP() << "no libstdc++ headers on this machine";
   size_t failures = 0;
   for (const fs::path& file : files) {
-    std::string prepared = split_long_tokens(join_digit_separators(text_mode(slurp(file))));
+    std::string prepared = prepared_for_default_mode(read_file(file));
     std::string with_comments = visible_chars(prepared, false);
     std::string without_comments = visible_chars(prepared, true);
     std::string failed_sets;

@@ -65,7 +65,7 @@ TEST(Arguments, Table) {
       {"slash alone is standard input", {"a.cpp", "/"}, {"-", 4, 0, 8, 0, 0, 0, 0}},
       {"question mark means no name", {"a.cpp", "?"}, {"?", 4, 0, 8, 0, 0, 0, 0}},
       {"empty argument is a name", {""}, {"", 4, 0, 8, 0, 0, 0, 0}},
-      {"every flag", {"-l", "-c", "-x", "-b"}, {"?", -1, 0, 8, 1, 1, 1, 1}},
+      {"every flag", {"-l", "-c", "-x", "-b"}, {"?", 4, 0, 8, 1, 1, 1, 1}},
       {"slash lead", {"/b", "/l", "/c"}, {"?", 4, 0, 8, 1, 1, 0, 1}},
       {"one option per argument", {"-bx"}, {"?", 4, 0, 8, 0, 0, 0, 1}},
       {"unknown letter", {"-q"}, {"?", 4, 0, 8, 0, 0, 0, 0}},
@@ -98,8 +98,8 @@ TEST(Arguments, Table) {
       {"-t0", {"-t0"}, {"?", 4, 0, 0, 0, 0, 0, 0}},
       {"-t3x", {"-t3x"}, {"?", 4, 3, 3, 0, 0, 0, 0}},
       {"-t beyond the int range", {"-t99999999999999999999"}, {"?", 4, 8, 8, 0, 0, 0, 0}},
-      {"-x after -i8", {"-i8", "-x"}, {"?", -1, 0, 8, 0, 0, 1, 0}},
-      {"-x before -i8", {"-x", "-i8"}, {"?", -1, 0, 8, 0, 0, 1, 0}},
+      {"-x keeps the width of -i8 before it", {"-i8", "-x"}, {"?", 8, 0, 8, 0, 0, 1, 0}},
+      {"-x keeps the width of -i8 after it", {"-x", "-i8"}, {"?", 8, 0, 8, 0, 0, 1, 0}},
       {"options and a name mixed", {"-i2", "f.cpp", "-t4", "-b"}, {"f.cpp", 2, 4, 4, 0, 0, 0, 1}},
   };
   for (const ArgumentCase& c : cases) {

@@ -8,45 +8,26 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plim/plim.h"
+#include "support/files.h"
 #include "support/same_program.h"
 #include "support/source_text.h"
+#include "support/sources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<fs::path> real_sources() {
-  std::vector<fs::path> files;
-  fs::path newest;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/usr/include/c++", ec))
-    if (fs::exists(e.path() / "vector") &&
-        (newest.empty() || e.path().filename().string() > newest.filename().string()))
-      newest = e.path();
-  if (!newest.empty())
-    for (const auto& e : fs::recursive_directory_iterator(newest))
-      if (e.is_regular_file()) files.push_back(e.path());
-  for (const auto& e : fs::recursive_directory_iterator("/usr/src/googletest", ec)) {
-    std::string ext = e.path().extension().string();
-    if (e.is_regular_file() && (ext == ".cc" || ext == ".h")) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<fs::path> files = library_headers();
+  std::vector<fs::path> googletest = googletest_sources();
+  files.insert(files.end(), googletest.begin(), googletest.end());
   return files;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
 }
 
 const std::vector<std::vector<std::string>> kModernSets = {
@@ -86,7 +67,7 @@ TEST(RealSources, ModernFormattingNeverChangesTheProgram) {
   std::vector<fs::path> files = real_sources();
   if (files.empty()) GTEST_SKIP() << "no libstdc++ headers or googletest sources on this machine";
   std::vector<std::string> failures = for_each_source(files, [](const fs::path& file) {
-    std::string input = slurp(file);
+    std::string input = read_file(file);
     std::vector<std::string> outputs;
     std::string failed;
     for (const auto& options : kModernSets) {
@@ -109,13 +90,12 @@ TEST(RealSources, ModernFormattingIsAFixedPoint) {
   std::vector<fs::path> files = real_sources();
   if (files.empty()) GTEST_SKIP() << "no libstdc++ headers or googletest sources on this machine";
   std::vector<std::string> failures = for_each_source(files, [](const fs::path& file) {
-    std::string input = slurp(file);
+    std::string input = read_file(file);
     for (const auto& options : kModernSets) {
       plim::Options o = plim::options_from_arguments(options);
       std::string first, second;
       if (plim::format(input, first, o) != plim::Status::ok) return "[" + joined(options) + ": not formatted]";
-      plim::format(first, second, o);
-      if (second != first) return "[" + joined(options) + "] formatting the output again changes it";
+      if (plim::format(first, second, o) != plim::Status::ok || second != first) return "[" + joined(options) + "] formatting the output again changes it";
       if (int line = line_ending_in_blank(first))
         return "[" + joined(options) + "] line " + std::to_string(line) + " ends in a blank";
     }

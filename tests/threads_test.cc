@@ -6,36 +6,44 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plim/plim.h"
+#include "support/files.h"
+#include "support/sources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+// Tokens over the 799 characters a token slot holds, longer one after
+// another, so that under -m the slots grow their storage, and grow it
+// again; without -m the first stops the run at an input error.
+std::string long_tokens() {
+  std::string text = "/*" + std::string(1000, 'c') + "*/\n";
+  text += "s = \"" + std::string(3000, 's') + "\";\n";
+  text += "#define LONG \\\n";
+  for (int i = 0; i < 200; i++) text += "  x + y + z + \\\n";
+  text += "  0\n";
+  text += "r = R\"(" + std::string(2000, 'r') + "\n" + std::string(4000, 'q') + ")\";\n";
+  text += "// " + std::string(9000, 'l') + "\n";
+  return text;
 }
 
-// Inputs that reach every part of a run: the test sources, a few real
-// headers (some stop at an input error), and small odd ones.
+// Inputs that reach every part of a run: the test sources, some real
+// headers (some stop at an input error without -m), long tokens, and small
+// odd ones.
 std::vector<std::string> inputs() {
   std::vector<std::string> texts;
   for (const auto& e : fs::directory_iterator(fs::path(PLIM_SOURCE_DIR) / "tests" / "files"))
-    if (e.path().extension() != ".out") texts.push_back(slurp(e.path()));
-  std::vector<fs::path> headers;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/usr/include/c++/12/bits", ec)) headers.push_back(e.path());
-  std::sort(headers.begin(), headers.end());
-  for (size_t i = 0; i < headers.size() && i < 40; i += 4) texts.push_back(slurp(headers[i]));
+    if (e.path().extension() != ".out") texts.push_back(read_file(e.path()));
+  std::vector<fs::path> headers = library_headers();
+  for (size_t i = 0; i < headers.size(); i += headers.size() / 10 + 1) texts.push_back(read_file(headers[i]));
+  texts.push_back(long_tokens());
   texts.push_back("int a; /* never closed");
   texts.push_back("#define X 1 /* open\n  rest */ y;\n\ta\t= b;\r\n");
   texts.push_back(std::string("x\0y\x1az", 5));
@@ -43,7 +51,10 @@ std::vector<std::string> inputs() {
 }
 
 const std::vector<std::vector<std::string>> kOptionSets = {
-    {}, {"-b"}, {"-b", "-l"}, {"-x"}, {"-c", "-t4"}, {"-i2"}, {"-i8", "-t"}, {"-b", "-x", "-t0"},
+    {},           {"-b"},       {"-b", "-l"},       {"-x"},
+    {"-c", "-t4"}, {"-i2"},      {"-i8", "-t"},      {"-b", "-x", "-t0"},
+    {"-m"},       {"-m", "-b"}, {"-m", "-x"},       {"-m", "-b", "-l", "-c"},
+    {"-m", "-i2", "-t4"},
 };
 
 struct Result {
@@ -53,7 +64,7 @@ struct Result {
 
 TEST(Threads, EachCallGivesWhatItGivesAlone) {
   const std::vector<std::string> texts = inputs();
-  ASSERT_GE(texts.size(), 8u);
+  ASSERT_GE(texts.size(), 12u) << "the test inputs or the libstdc++ headers are missing";
   std::vector<plim::Options> options;
   for (const auto& args : kOptionSets) options.push_back(plim::options_from_arguments(args));
 
@@ -66,20 +77,38 @@ TEST(Threads, EachCallGivesWhatItGivesAlone) {
       serial.push_back(r);
     }
 
+  // -m keeps the long tokens whole (the raw string in every mode), so its
+  // runs did grow their storage.
+  size_t long_input = static_cast<size_t>(std::find(texts.begin(), texts.end(), long_tokens()) - texts.begin());
+  for (size_t k = 0; k < options.size(); k++) {
+    SCOPED_TRACE(k);
+    const Result& r = serial[long_input * options.size() + k];
+    if (options[k].modern) {
+      EXPECT_EQ(r.status, plim::Status::ok);
+      EXPECT_NE(r.out.find(std::string(4000, 'q') + ")\""), std::string::npos);
+    } else {
+      EXPECT_EQ(r.status, plim::Status::input_error);
+    }
+  }
+
   // Eight threads, each going through every pair in an order of its own,
   // several times over, so that different inputs and option sets overlap.
   const size_t pairs = serial.size();
   std::atomic<int> mismatches{0};
   std::vector<std::thread> workers;
-  for (int w = 0; w < 8; w++)
+  for (unsigned w = 0; w < 8; w++)
     workers.emplace_back([&, w] {
+      std::vector<size_t> order(pairs);
+      std::iota(order.begin(), order.end(), 0);
+      std::mt19937 shuffle(w);
       std::string out;
-      for (int round = 0; round < 3; round++)
-        for (size_t k = 0; k < pairs; k++) {
-          size_t i = (k * 7 + static_cast<size_t>(w) * 13 + static_cast<size_t>(round)) % pairs;
+      for (int round = 0; round < 3; round++) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (size_t i : order) {
           plim::Status s = plim::format(texts[i / options.size()], out, options[i % options.size()]);
           if (s != serial[i].status || out != serial[i].out) mismatches++;
         }
+      }
     });
   for (std::thread& t : workers) t.join();
   EXPECT_EQ(mismatches.load(), 0);

@@ -1,5 +1,6 @@
-// plim: reformats C++ source text. This header is the library's whole
-// contract; it needs C++17 and nothing beyond the standard library.
+// plim: reformats C++ source text. This header, with the plim/version.h it
+// includes, is the library's whole contract; it needs C++17 and nothing
+// beyond the standard library.
 //
 // Every call formats one input from its first byte to its end in a run of
 // its own: no state is shared between calls, so any number of calls may run
@@ -12,18 +13,24 @@
 #include <string_view>
 #include <vector>
 
+#include "plim/version.h"  // PLIM_VERSION_MAJOR, PLIM_VERSION_MINOR, PLIM_VERSION_PATCH
+
 namespace plim {
+
+// The version of the library linked in, "MAJOR.MINOR.PATCH": a program can
+// compare it with the PLIM_VERSION_ numbers of the header it was built with.
+const char* version();
 
 // What the command line can set. The defaults are what the command does
 // with no option at all.
 struct Options {
-  int indent_width = 4;       // -iN: columns per block level, 0..20
+  int indent_width = 4;       // -iN: columns per block level, 0..20; not used under strip
   int tab_width = 0;          // -tN: indent with tabs, a stop every N columns; 0: blanks only
   int input_tab_width = 8;    // input tab stops, for counting input columns (-t sets it too); 0: a tab counts one column
   bool reformat = false;      // -b: rebuild the line structure, ignoring the input's line ends
   bool brace_same_line = false;     // -l: with -b, an opening brace stays on the line before it
   bool keep_col1_comments = false;  // -c: comments that start in input column 1 stay in column 0
-  bool strip = false;         // -x: remove comments, indentation and most blanks; indent_width is then not used
+  bool strip = false;         // -x: remove comments, indentation and most blanks
   // -m: read today's C++ (C++23 tokens kept whole, continued directives,
   // tokens up to 64 MiB, CR LF kept, a CR alone a line end, Ctrl-Z a
   // byte), never change the program, and make the output a fixed point
@@ -34,8 +41,9 @@ struct Options {
 // The options that these command-line arguments set, by the command's own
 // rules: an argument that starts with '-' or '/' is an option, its second
 // character the letter; -iN and -tN take a number (out of 0..20 it gives 4
-// and 8); a letter plim does not know is ignored; -x sets indent_width to
-// -1. File names, "-" and "?" are not options and are ignored here.
+// and 8); a letter plim does not know is ignored. File names, "-" and "?"
+// are not options and are ignored here. The options always pass
+// check_options.
 Options options_from_arguments(const std::vector<std::string>& args);
 
 enum class Status {
@@ -47,6 +55,14 @@ enum class Status {
   out_of_memory,    // storage for the run could not be had
   invalid_options,  // a width outside 0..20; nothing was read or written
 };
+
+// Whether format and format_fd take these options, without formatting:
+// Status::ok, or Status::invalid_options when a width is outside 0..20. When
+// field is given, *field names the first width out of range
+// ("indent_width", "tab_width" or "input_tab_width"), or is nullptr. An
+// indent_width of -1, which older versions of this header set for strip, is
+// still taken, and indents nothing.
+[[nodiscard]] Status check_options(const Options& options, const char** field = nullptr);
 
 // Details of a run beside its status. A run can meet more than one
 // failure (a read that fails inside a comment leaves it unclosed too); the
@@ -67,21 +83,22 @@ struct Report {
 // The two lines the command writes to standard error after an input error.
 extern const char input_error_message[];
 
-// What the command writes under -m: the two lines and a third naming where
-// the comment or literal starts, or a line for a token too long.
+// What the command writes under -m after an input error: the two lines and
+// a third naming where the comment or literal starts, or a line for a token
+// too long. Empty when the report holds no input error.
 std::string input_error_text(const Report& report);
 
 // Formats input to output, which is replaced. On input_error, output holds
 // what was formatted up to the error.
-Status format(std::string_view input, std::string& output, const Options& options,
-              Report* report = nullptr);
+[[nodiscard]] Status format(std::string_view input, std::string& output, const Options& options,
+                            Report* report = nullptr);
 
 // Formats what can be read from input_fd to output_fd, in constant memory
 // (with Options::modern, memory grows only with the longest token). Both
 // descriptors stay open and are the caller's. Returns write_error with
 // EPIPE when the reader of the output went away.
-Status format_fd(int input_fd, int output_fd, const Options& options,
-                 Report* report = nullptr);
+[[nodiscard]] Status format_fd(int input_fd, int output_fd, const Options& options,
+                               Report* report = nullptr);
 
 // Whether formatted keeps the program of input, as a check before a file
 // is replaced: every character of input that is not white space is in

@@ -9,6 +9,14 @@
 
 namespace plim {
 
+// The numbers of plim/version.h as text, when this library was compiled.
+#define SPELLED(x) #x
+#define NUMBER_TEXT(x) SPELLED(x)
+
+const char* version() {
+  return NUMBER_TEXT(PLIM_VERSION_MAJOR) "." NUMBER_TEXT(PLIM_VERSION_MINOR) "." NUMBER_TEXT(PLIM_VERSION_PATCH);
+}
+
 const char input_error_message[] =
     "Error: Serious errors in input file\n"
     "       Possible missing end-comment or end-quote\n";
@@ -41,7 +49,21 @@ Status finish(const FormatState* run, int16_t stop, Report* report) {
   return status_of(r);
 }
 
+bool is_width(int v) { return v >= 0 && v <= 20; }
+
 }  // namespace
+
+Status check_options(const Options& o, const char** field) {
+  const char* bad = nullptr;
+  if (!is_width(o.indent_width) && o.indent_width != -1)
+    bad = "indent_width";
+  else if (!is_width(o.tab_width))
+    bad = "tab_width";
+  else if (!is_width(o.input_tab_width))
+    bad = "input_tab_width";
+  if (field) *field = bad;
+  return bad ? Status::invalid_options : Status::ok;
+}
 
 Status format(std::string_view input, std::string& output, const Options& options,
               Report* report) {
@@ -73,6 +95,7 @@ Status format_fd(int input_fd, int output_fd, const Options& options, Report* re
 }
 
 std::string input_error_text(const Report& r) {
+  if (!r.input_error) return "";
   std::string place = "line " + std::to_string(r.line) + ", column " + std::to_string(r.column);
   if (r.token_too_long) return "Error: a token longer than 64 MiB at " + place + "\n";
   return std::string(input_error_message) + "       at " + place + "\n";

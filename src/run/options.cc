@@ -65,6 +65,5 @@ plim::Options plim::options_from_arguments(const std::vector<std::string>& args)
   Options o;
   for (const std::string& a : args)
     if (!a.empty() && (a[0] == '-' || a[0] == '/')) read_option(&o, a.c_str());
-  if (o.strip) o.indent_width = -1;
   return o;
 }

@@ -10,12 +10,7 @@
 template <class Mode>
 static int16_t run_tokens(FormatState* s);
 
-static bool is_width(int v) { return v >= 0 && v <= 20; }
-
-bool widths_in_range(const plim::Options& o) {
-  return (is_width(o.indent_width) || o.indent_width == -1) && is_width(o.tab_width) &&
-         is_width(o.input_tab_width);
-}
+bool widths_in_range(const plim::Options& o) { return plim::check_options(o) == plim::Status::ok; }
 
 bool set_options(FormatState* s, const plim::Options& o) {
   if (!widths_in_range(o)) return false;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/format.h"
-#include "support/run_binary.h"
 
 struct Case {
   const char* name;

@@ -17,9 +17,4 @@ struct BinaryRun {
 BinaryRun run_plim(const std::vector<std::string>& args, const std::string& stdin_text = "",
                    const std::string& stdout_path = "");
 
-// A fresh temporary directory for a test's files.
-std::string make_temp_dir();
-void write_file(const std::string& path, const std::string& content);
-std::string read_file(const std::string& path);
-
 #endif

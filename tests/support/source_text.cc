@@ -163,6 +163,10 @@ std::string split_long_tokens(const std::string& text, size_t max_length) {
   return out;
 }
 
+std::string prepared_for_default_mode(const std::string& raw) {
+  return split_long_tokens(join_digit_separators(text_mode(raw)));
+}
+
 int line_ending_in_blank(const std::string& text) {
   int line = 1;
   for (size_t i = 0; i < text.size(); i++) {

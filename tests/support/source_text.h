@@ -25,6 +25,10 @@ std::string join_digit_separators(const std::string& text);
 // fits the tokenizer's text.
 std::string split_long_tokens(const std::string& text, size_t max_length = 600);
 
+// A real source made fit for the default mode: read in text mode, its digit
+// separators joined and its long tokens split, so that it formats to its end.
+std::string prepared_for_default_mode(const std::string& raw);
+
 // The first line of text (from 1) that ends in a blank or a tab, a CR
 // before its line feed aside; 0 when none does.
 int line_ending_in_blank(const std::string& text);

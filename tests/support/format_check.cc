@@ -1,11 +1,11 @@
-#include "plim/plim.h"
-#include "format_check.h"
+#include "support/format_check.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "core/modes.h"
 #include "core/token.h"
+#include "plim/plim.h"
 #include "support/format.h"
 #include "support/source_text.h"
 #include "tokens/scan_state.h"

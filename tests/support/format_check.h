@@ -1,7 +1,7 @@
 // What must hold when plim formats any input: shared by the fuzz target and
 // the test that replays the fuzz corpus.
-#ifndef PLIM_FUZZ_FORMAT_CHECK_H
-#define PLIM_FUZZ_FORMAT_CHECK_H
+#ifndef PLIM_TESTS_SUPPORT_FORMAT_CHECK_H
+#define PLIM_TESTS_SUPPORT_FORMAT_CHECK_H
 
 #include <cstddef>
 #include <cstdint>
