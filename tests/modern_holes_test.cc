@@ -284,6 +284,7 @@ TEST(ModernHoles, HashAfterCode) {
        stringize + "S(" + std::string(74, 'a') + " + #y);\n", nullptr},
       {"%:%: after a comment", stringize + "S(x; /* c */ %:%:y);\n", nullptr},
       {"%:%: beginning a line", "void f() {\n#if 0\n    %:%: b\n#endif\n}\n", nullptr},
+      {"a '#' after a comment over two lines, on a line of code", stringize + "S(e /* c\n */ #y);\n", nullptr},
   });
 }
 
@@ -349,6 +350,8 @@ TEST(ModernHoles, TokenEdges) {
       {"a lone CR inside a raw string", "x = R\"(a\rb)\";\n", contains("R\"(a\rb)\"")},
       {"a CR LF inside a raw string of a file of LF", "int a;\nx = R\"(a\r\nb)\";\n", contains("R\"(a\r\nb)\"")},
       {"a \\u escape after a literal", "x = \"\"\\u00e9;\n", contains("\"\"\\u00e9")},
+      {"a byte above 127 that is no character's UTF-8, before a number", "#if 0\nx = \xBF" "0xp-1;\n#endif\n",
+       contains("0xp-1")},
   });
 }
 
