@@ -39,18 +39,6 @@ TEST(FuzzCorpus, EveryKeptInputPassesTheChecks) {
   EXPECT_GT(inputs.size(), 0u) << "the seed corpus is missing";
 }
 
-// Whether clang's lexer finds a block comment or a raw string left open:
-// the input errors that compilers share, in skipped text too.
-bool left_open(const std::string& text) {
-  std::string error;
-  for (const std::string& t : clang_tokens(text, &error)) {
-    if (t.rfind("unknown '/*", 0) == 0) return true;
-    for (const char* prefix : {"R\"", "u8R\"", "uR\"", "UR\"", "LR\""})
-      if (t.rfind(std::string("unknown '") + prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
 // The text of each kept input in the seven -m option sets, and in its own
 // when that has -m: the same program by clang's lexer and the directives
 // after splicing, and a fixed point; status 1 only where a block comment
@@ -73,7 +61,7 @@ TEST(FuzzCorpus, ModernOutputIsTheSameProgramByClang) {
             {"-m"}, {"-m", "-b"}, {"-m", "-b", "-l"}, {"-m", "-x"}, {"-m", "-c"}, {"-m", "-i2", "-t4"}, {"-m", "-i8"}};
         std::vector<std::string> own = fuzz_options(static_cast<uint8_t>(data[0]), static_cast<uint8_t>(data[1]));
         if (std::find(own.begin(), own.end(), "-m") != own.end()) sets.push_back(own);
-        bool open = left_open(text);
+        bool open = clang_finds_text_left_open(text);
         std::vector<Formatted> runs;
         std::vector<std::string> outputs;
         for (const auto& o : sets) {

@@ -125,6 +125,13 @@ Check at_indentation(const std::string& tail) {
   };
 }
 
+// check, where the text it looks for is a comment's, which -x drops.
+Check unless_stripped(Check check) {
+  return [check](const std::string& out, const Options& options) {
+    return strips(options) ? std::string() : check(out, options);
+  };
+}
+
 Check all_of(std::vector<Check> checks) {
   return [checks](const std::string& out, const Options& options) {
     for (const Check& c : checks)
@@ -320,7 +327,7 @@ TEST(ModernHoles, SplicesInsideTokens) {
   expect_rows({
       {"a number's exponent", "x = 0\\\ne+1;\n", has_splice("0", "e+1")},
       {"a digit separator", "x = 1\\\n'000;\n", has_splice("1", "'000")},
-      {"a comment's opening", "/\\\n* c */ int x;\n", has_splice("/", "* c */")},
+      {"a comment's opening", "/\\\n* c */ int x;\n", unless_stripped(has_splice("/", "* c */"))},
       {"a comment's closing", "/* a *\\\n/ int x;\n", nullptr},
       {"<=>", "a<\\\n=>b;\n", has_splice("<", "=>")},
       {"->*", "a-\\\n>*b;\n", has_splice("-", ">*")},

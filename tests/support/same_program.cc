@@ -140,6 +140,13 @@ std::vector<size_t> ends_before_final_splices(const std::string& t) {
   }
 }
 
+// Whether a token's spelling begins with a quote, after an encoding
+// prefix: a string or character literal, closed or not.
+bool opens_quote(const std::string& spelling) {
+  size_t k = spelling.compare(0, 2, "u8") == 0 ? 2 : spelling[0] == 'u' || spelling[0] == 'U' || spelling[0] == 'L' ? 1 : 0;
+  return k < spelling.size() && (spelling[k] == '"' || spelling[k] == '\'');
+}
+
 bool ends_with(const std::string& s, size_t end, const std::string& suffix) {
   return end >= suffix.size() && s.compare(end - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -236,6 +243,10 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
         if (spelling[0] != '\0') continue;
         spelling.resize(1);
       }
+      // A quote left open runs to its line end; the blanks before that end
+      // are no part of any program.
+      if (opens_quote(spelling))
+        while (!spelling.empty() && (spelling.back() == ' ' || spelling.back() == '\t')) spelling.pop_back();
     }
     tokens->push_back({kind + " '" + spelling + "'", r.line});
   }
@@ -747,6 +758,31 @@ std::vector<size_t> clang_token_lines(const std::string& text, std::string* erro
   if (error) error->clear();
   for (const Token& t : tokens) lines.push_back(t.line);
   return lines;
+}
+
+bool clang_finds_text_left_open(const std::string& text) {
+  std::string error;
+  for (const std::string& t : clang_tokens(text, &error)) {
+    const std::string unknown = "unknown '";
+    if (t.compare(0, unknown.size(), unknown) != 0) continue;
+    std::string spelling = t.substr(unknown.size(), t.size() - unknown.size() - 1);
+    if (spelling.compare(0, 2, "/*") == 0) return true;
+    size_t q = 0;
+    for (const char* prefix : {"R\"", "u8R\"", "uR\"", "UR\"", "LR\""})
+      if (spelling.compare(0, strlen(prefix), prefix) == 0) q = strlen(prefix);
+    if (q == 0) continue;
+    // A delimiter of at most 16 characters before '(' makes a raw string,
+    // which is unknown only when left open; any other is read to the next
+    // quote, and left open when there is none.
+    size_t d = q;
+    while (d < spelling.size() && d - q <= 16 &&
+           (isalnum(static_cast<unsigned char>(spelling[d])) || strchr("_.{}[]#<>%:;?*+-/^&|~!=,\"'", spelling[d])) &&
+           spelling[d] != 0)
+      d++;
+    bool delimited = d < spelling.size() && d - q <= 16 && spelling[d] == '(';
+    if (delimited || spelling.find('"', q) == std::string::npos) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> spliced_directives(const std::string& text) {

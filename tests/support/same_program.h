@@ -26,6 +26,11 @@ std::vector<std::string> clang_tokens(const std::string& text, std::string* erro
 // same order; empty on failure, with *error set as clang_tokens does.
 std::vector<size_t> clang_token_lines(const std::string& text, std::string* error);
 
+// Whether clang's lexer finds a block comment or a raw string left open to
+// the end of text: the input errors that compilers share, in skipped text
+// too. (A raw string whose delimiter is none is read to the next quote.)
+bool clang_finds_text_left_open(const std::string& text);
+
 // The preprocessor directives of text after line splicing (a backslash,
 // blanks, tabs, form feeds or vertical tabs, then a line end), one string
 // each: from the '#' (or "%:", but not "##") that is the first thing on its
