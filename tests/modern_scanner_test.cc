@@ -137,4 +137,49 @@ TEST(ModernTokens, TextsOfAnyLength) {
   EXPECT_EQ(scan_modern("R\"(" + run + ")\""), (std::vector<Tok>{{S, "R\"(" + run + ")\""}}));
 }
 
+// What stood before each token in the input, as the layout reads it where
+// the input decides a blank: nothing, blanks, or (with -b or -x, which
+// read them as blanks) a line end or a comment; and, for a '(' after a
+// blank, whether a member pointer's C::* follows (marked 3).
+std::vector<int> gaps_before(const std::string& input, bool reformat, bool strip) {
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, reformat || strip, strip);
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
+  std::vector<int> gaps;
+  for (size_t i = 0; i <= input.size() + 1; i++) {
+    scan_token<ModernMode>(scan.get(), t.get());
+    if (t->kind == TK_EOF || t->kind == TK_ERROR) break;
+    if (t->kind != TK_NEWLINE) gaps.push_back(t->flags & TOKEN_MEMBER_POINTER_AHEAD ? 3 : token_gap(t.get()));
+  }
+  token_release_text(t.get());
+  return gaps;
+}
+
+TEST(ModernTokens, WhatStoodBeforeEachToken) {
+  constexpr int none = GAP_NONE, blank = GAP_BLANK, line = GAP_LINE, member = 3;
+  const struct {
+    const char* name;
+    std::string input;
+    bool reformat, strip;
+    std::vector<int> expected;
+  } cases[] = {
+      {"blanks and tabs, or nothing", "f(a,  b)\t;", false, false, {none, none, none, none, blank, none, blank}},
+      {"a line end is a token of its own", "a\n  b", false, false, {none, blank}},
+      {"-b reads a line end as a blank", "a\n  b c", true, false, {none, line, blank}},
+      {"-x reads a comment as a blank", "a/* c */b // d\nc", false, true, {none, line, line}},
+      {"a comment is a token without -x", "a/* c */ b", false, false, {none, none, blank}},
+      {"blanks after a splice are the splice's", "a \\\n  b", false, false, {none, blank, none}},
+      {"a member pointer's declarator after a blank '('", "R (C :: *pm)", false, false,
+       {none, member, none, blank, blank, none, none}},
+      {"no look-ahead after a tight '(', nor for a call", "R(C::*pm) g (c::f)", false, false,
+       {none, none, none, none, none, none, none, blank, blank, none, none, none, none}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(gaps_before(c.input, c.reformat, c.strip), c.expected);
+  }
+}
+
 }  // namespace

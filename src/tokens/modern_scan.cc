@@ -776,6 +776,21 @@ namespace {
 
 using Scan = Cursor<ModernMode>;
 
+// Whether a member pointer's declarator, C::*, follows: blanks, a name,
+// "::" and '*', within a few dozen characters of look-ahead.
+static bool member_pointer_follows(Scan* c) {
+  int k = 0;
+  while (k < 64 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  auto name_char = [](int b, int classes) { return b >= 0 && (char_class(b) & classes); };
+  if (!name_char(peek(c, k), CC_LETTER | CC_UNDERSCORE)) return false;
+  while (k < 128 && name_char(peek(c, k), CC_WORD)) k++;
+  while (k < 192 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  if (peek(c, k) != ':' || peek(c, k + 1) != ':') return false;
+  k += 2;
+  while (k < 256 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  return peek(c, k) == '*';
+}
+
 // The token at the cursor; after_comment when a comment read as blanks
 // came right before it.
 PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
@@ -844,6 +859,12 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
     case '\v':
       c->scan->line_has_code = had_code;
       return finish_single(c, ch, 1, 1);
+    case '(':
+      // The layout reads a '(' after a name and a blank as a declarator's,
+      // R (C::*pm)(int), when a member pointer's C::* follows.
+      finish_single(c, ch, 1, 1);
+      if (blank_before && member_pointer_follows(c)) t->flags |= TOKEN_MEMBER_POINTER_AHEAD;
+      return;
     // The rest by the default mode's rules, which ask the mode where -m
     // reads more ("->*", ":>", "<=>", "<:" and "<%").
     case '/':
