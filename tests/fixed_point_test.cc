@@ -60,14 +60,15 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
 TEST(FixedPoint, ACommentWhoseStartAFlushTakes) {
   const std::string comment = "f(); /**\n      * a\n      */\n";
   const std::string alone = formatted(comment, {"-m"});
-  ASSERT_EQ(alone.find("/**"), 35u);
+  const size_t column = alone.find("/**");
+  ASSERT_EQ(column, 5u);
   std::string lines;
   for (int i = 0; i < 21000; i++) lines += "x;\n";
   for (int before_flush = 0; before_flush <= 3; before_flush++) {
     SCOPED_TRACE(before_flush);
     // A line comment of this length puts the comment's '/' that many bytes
     // before the 65,536th.
-    int length = 65536 - before_flush - 35 - static_cast<int>(lines.size()) - 3;
+    int length = 65536 - before_flush - static_cast<int>(column) - static_cast<int>(lines.size()) - 3;
     std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + comment;
     Formatted first = format_text(input, {"-m"});
     ASSERT_EQ(first.status, 0);
@@ -80,13 +81,13 @@ TEST(FixedPoint, ACommentWhoseStartAFlushTakes) {
 // The -m layout rules of their own, held against their examples.
 TEST(FixedPoint, ModernLayoutRules) {
   // No run of blanks between two tokens.
-  EXPECT_EQ(formatted("void f ()  {\nx;\n}", {"-m", "-b", "-l"}), "void f () {\n    x;\n}\n");
+  EXPECT_EQ(formatted("void f ()  {\nx;\n}", {"-m", "-b", "-l"}), "void f() {\n    x;\n}\n");
   // The level never goes below 0.
   EXPECT_EQ(formatted("}\nint a;\n{\nb;\n}", {"-m"}), "}\nint a;\n{\n    b;\n}\n");
   // An operand that has just ended makes an operator infix, a line end after it too.
   EXPECT_EQ(formatted("x = a +\nb;", {"-m"}), "x = a +\n    b;\n");
   // Only a label is outdented: not the "default" of "= default;".
-  EXPECT_EQ(formatted("struct S {\nS() =\ndefault;\n};", {"-m"}), "struct S {\n    S () =\n        default;\n};\n");
+  EXPECT_EQ(formatted("struct S {\nS() =\ndefault;\n};", {"-m"}), "struct S {\n    S() =\n        default;\n};\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/window.h"
@@ -8,8 +9,12 @@ void open_brace_rule(LayoutState* s) {
   s->paren_depth = 0;
   s->at_statement_start = 1;
   const Token* next = next_token<Mode>(s);
+  // A braced list's '{' stays on its line: the layout reads a list from a
+  // '{' written tight after a name, which a line end would part.
+  bool list = false;
+  if constexpr (Mode::braced_lists_stay_on_line) list = s->layout.cur_role == ROLE_LIST;
   if (!s->opt_brace_same_line && next->kind != '}' && s->out_column != 0 &&
-      s->opt_reformat && may_break_before<Mode>(s))
+      s->opt_reformat && may_break_before<Mode>(s) && !list)
     emit_line_end<Mode>(s);
   if (!s->opt_strip && s->out_column != 0) emit_blank<Mode>(s);
   s->level_change += 1;

@@ -1,3 +1,5 @@
+#include "layout/modern_fast.h"
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 
@@ -56,13 +58,75 @@ static void dispatch(LayoutState* s) {
   }
 }
 
+// With spaces_from_context the layout reads each token in its context
+// before its rule, which then places it with the blank and level the
+// layout chose, and takes it in after. Short ways (modern_fast.h) take the
+// commonest tokens. Kept out of line, apart from the default mode's loop.
+template <class Mode>
+static __attribute__((noinline)) void format_in_context(LayoutState* s) {
+  Reading r;
+  int kind = s->cur->kind;
+  switch (kind) {
+    case TK_NEWLINE:
+      fast_line_end_before(s, &r);
+      newline_rule<Mode>(s);
+      fast_line_end_after(s);
+      return;
+    case TK_WORD:
+      if (!fast_word_before(s, &r)) break;
+      word_rule<Mode>(s);
+      fast_word_after(s, &r);
+      return;
+    case ',':
+      if (!fast_separator_before(s, &r, SORT_COMMA)) break;
+      comma_rule<Mode>(s);
+      if (!fast_comma_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case ';':
+      if (!fast_separator_before(s, &r, SORT_SEMICOLON)) break;
+      semicolon_rule<Mode>(s);
+      if (!fast_semicolon_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case ')':
+      if (!fast_close_paren_before(s, &r)) break;
+      close_paren_rule<Mode>(s);
+      if (!fast_close_paren_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_SCOPE:
+      if (!fast_scope_before(s, &r)) break;
+      operator_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_DOT:
+      if (!fast_dot_before(s, &r)) break;
+      dot_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_NUMBER:
+    case TK_STRING:
+    case TK_CHAR:
+      if (!fast_operand_before(s, &r, kind == TK_NUMBER ? SORT_NUMBER : SORT_LITERAL)) break;
+      word_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    default:
+      break;
+  }
+  modern_layout_before(s, &r);
+  dispatch<Mode>(s);
+  modern_layout_after(s, &r);
+}
+
 template <class Mode>
 void format_token(LayoutState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   if constexpr (Mode::continuations_never_begin_lines) {
     const Token* t = s->cur;
     if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
-    dispatch<Mode>(s);
+    if constexpr (Mode::spaces_from_context)
+      format_in_context<Mode>(s);
+    else
+      dispatch<Mode>(s);
     s->glue = 0;  // a rule that writes cur by other means than emit_token
   } else {
     dispatch<Mode>(s);

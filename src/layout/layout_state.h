@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/token.h"
+#include "layout/layout_context.h"
 #include "output/writer_state.h"
 #include "tokens/window.h"
 
@@ -32,6 +33,7 @@ struct LayoutState : Window, WriterState {
   int16_t module_word_line;
   int16_t odd_blanks_line;     // the output line holds only form feeds, vertical tabs and NULs
   int16_t comments_after_code; // continuations_never_begin_lines: the comment written last stayed after code
+  LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
 };
 
 #endif
