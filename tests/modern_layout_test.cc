@@ -278,6 +278,11 @@ TEST(ModernConventions, Indentation) {
        "void f() {\n    auto l = [](int x) {\n        return x;\n    };\n    g(1, [](int y) {\n        return y;\n    });\n"
        "    int a[] = {\n        1, 2,\n        3,\n    };\n    U_NAMESPACE_BEGIN\n    int z;\n    FOO(x)\n    int w;\n"
        "    // says why\n    h();\n}\n"},
+      {"with -b a lambda's or list's '}' keeps what follows it on its line",
+       "void f() {\ng([](int x) {\nreturn x;\n});\nauto l = [] { return 1; }();\nx = T{1} + 1;\n}\n",
+       {"-m", "-b", "-l"},
+       "void f() {\n    g([](int x) {\n        return x;\n    });\n    auto l = [] {\n        return 1;\n    }();\n"
+       "    x = T{\n        1\n    } + 1;\n}\n"},
       {"without habits: namespace bodies not indented, case at its switch's level, access labels a level out, "
        "the line after a template head at the head's level",
        "namespace n {\n    int x;\nclass A {\n    public:\n        int a;\n};\n}\nvoid f() {\n    switch (a) {\n"

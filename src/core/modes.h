@@ -147,6 +147,10 @@ struct ModernMode {
   static constexpr bool braced_lists_stay_on_line = true;
   // A ',' inside a template list ends no statement, as one in parentheses.
   static constexpr bool template_list_commas_bracketed = true;
+  // With -b the '}' of a lambda's body or a braced list ends no line: what
+  // follows it, as ");" or ".then(", stays on its line. The default ends
+  // the line after every '}'.
+  static constexpr bool inner_braces_end_no_line = true;
   // An output line is wrapped only where a blank stands, and never before
   // a closer or a brace, after '(', '*', '&' or a block comment, nor after
   // a line that holds only a macro's use: a second run reads the line end
@@ -212,6 +216,7 @@ struct DefaultMode {
   static constexpr bool indents_from_context = false;
   static constexpr bool braced_lists_stay_on_line = false;
   static constexpr bool template_list_commas_bracketed = false;
+  static constexpr bool inner_braces_end_no_line = false;
   static constexpr bool lines_break_at_blanks_only = false;
   static constexpr bool comments_keep_input_gaps = false;
 };

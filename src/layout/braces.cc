@@ -37,7 +37,14 @@ void close_brace_rule(LayoutState* s) {
     emit_line_end<Mode>(s);
   else if (!s->opt_strip && s->out_column != 0)
     emit_blank<Mode>(s);
-  if (s->opt_reformat) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
+  bool ends_line = s->opt_reformat;
+  // The '}' of a lambda or a braced list ends no line: what follows it,
+  // as "});", goes on with its statement.
+  if constexpr (Mode::inner_braces_end_no_line) {
+    int role = s->layout.cur_role;
+    if (role == ROLE_LAMBDA_BODY || role == ROLE_LIST) ends_line = false;
+  }
+  if (ends_line) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
   emit_token<Mode>(s, s->cur);
 }
 
