@@ -90,9 +90,10 @@ static int16_t run_tokens(FormatState* s) {
       break;
     }
   }
-  // A backslash that ends the input would splice the line end written
-  // after it (no_line_end_after_final_backslash).
-  bool final_backslash = Mode::no_line_end_after_final_backslash && out_last(&s->output, 1) == '\\';
+  // A backslash that ends the input, form feeds and vertical tabs after it
+  // aside, would splice the line end written after it
+  // (no_line_end_after_final_backslash).
+  bool final_backslash = Mode::no_line_end_after_final_backslash && output_ends_in_backslash(s);
   if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
   out_flush(&s->output);
   window_release(s);
