@@ -292,6 +292,11 @@ TEST(ModernHoles, HashAfterCode) {
       {"%:%: after a comment", stringize + "S(x; /* c */ %:%:y);\n", nullptr},
       {"%:%: beginning a line", "void f() {\n#if 0\n    %:%: b\n#endif\n}\n", nullptr},
       {"a '#' after a comment over two lines, on a line of code", stringize + "S(e /* c\n */ #y);\n", nullptr},
+      {"a '#' after a comment after a brace, which -b ends the line after", stringize + "S({/* c */ #y});\n",
+       nullptr},
+      {"the same after two comments", stringize + "S({ /* a */ /* b */ #y});\n", nullptr},
+      {"a splice after a comment after a brace", stringize + "S({/* c */\\\n#y});\n", nullptr},
+      {"import after a comment after a brace", "void f() { /* c */ import x; }\n", nullptr},
   });
 }
 
@@ -427,6 +432,7 @@ TEST(ModernHoles, OddBytesAfterCode) {
   expect_rows({
       {"a form feed and a splice before %:", stringize + "S(x,\f\\\f\n%:y);\n", nullptr},
       {"a NUL after a brace, before #", stringize + "S({\0#y});\n"s, nullptr},
+      {"a vertical tab after a comment after a brace", "{/**/\v", nullptr},
       {"U+FEFF that a line end parted from the start", "\r\n\xEF\xBB\xBF \v\nint y;\n", nullptr},
   });
 }
