@@ -92,8 +92,9 @@ static int16_t run_tokens(FormatState* s) {
   }
   // A backslash that ends the input, form feeds and vertical tabs after it
   // aside, would splice the line end written after it
-  // (no_line_end_after_final_backslash).
-  bool final_backslash = Mode::no_line_end_after_final_backslash && output_ends_in_backslash(s);
+  // (no_line_end_after_final_backslash). The output of a run an input error
+  // stopped ends with a line end all the same.
+  bool final_backslash = Mode::no_line_end_after_final_backslash && !s->stop && output_ends_in_backslash(s);
   if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
   out_flush(&s->output);
   window_release(s);
