@@ -292,6 +292,11 @@ TEST(ModernHoles, HashAfterCode) {
       {"%:%: after a comment", stringize + "S(x; /* c */ %:%:y);\n", nullptr},
       {"%:%: beginning a line", "void f() {\n#if 0\n    %:%: b\n#endif\n}\n", nullptr},
       {"a '#' after a comment over two lines, on a line of code", stringize + "S(e /* c\n */ #y);\n", nullptr},
+      {"a '#' after a comment after a brace, which -b ends the line after", stringize + "S({/* c */ #y});\n",
+       nullptr},
+      {"the same after two comments", stringize + "S({ /* a */ /* b */ #y});\n", nullptr},
+      {"a splice after a comment after a brace", stringize + "S({/* c */\\\n#y});\n", nullptr},
+      {"import after a comment after a brace", "void f() { /* c */ import x; }\n", nullptr},
   });
 }
 
@@ -398,6 +403,50 @@ TEST(ModernHoles, OwnLineCommentsPastColumn80) {
        at_indentation(tail)},
       {"a block comment", "void f() {\n  {\n    /* " + tail + " */\n    int a;\n  }\n}\n",
        at_indentation(tail + " */")},
+  });
+}
+
+// Found by the hunt over generated inputs once the cases above held.
+TEST(ModernHoles, SplicedCommentDelimitersAtAnIndentation) {
+  SKIP_WITHOUT_CLANG();
+  expect_rows({
+      {"a comment's closing", "void f() {\n    /* a *\\\n/ int x;\n}\n", unless_stripped(contains("*\\\n/"))},
+      {"a comment's opening", "void f() {\n    x = /\\\n* c */ 1;\n}\n", unless_stripped(contains("/\\\n* c */"))},
+  });
+}
+
+TEST(ModernHoles, BackslashesAndSplicesAtTheInputsEnd) {
+  SKIP_WITHOUT_CLANG();
+  expect_rows({
+      {"a splice with a form feed, then the end", "x = y\\\f\n", nullptr},
+      {"the same after a name and an empty line", "?+default\\\f\n\n", nullptr},
+      {"a lone backslash, a form feed, the end", "\n0x1p-30\\\f", nullptr},
+      {"a directive's backslash, a form feed, the end", "#define X \\\f", nullptr},
+      {"a quote left open before a splice and the end", "#if 0\n'module-//\\\n", nullptr},
+  });
+}
+
+TEST(ModernHoles, OddBytesAfterCode) {
+  SKIP_WITHOUT_CLANG();
+  const std::string stringize = "#define S(...) #__VA_ARGS__\n";
+  expect_rows({
+      {"a form feed and a splice before %:", stringize + "S(x,\f\\\f\n%:y);\n", nullptr},
+      {"a NUL after a brace, before #", stringize + "S({\0#y});\n"s, nullptr},
+      {"a vertical tab after a comment after a brace", "{/**/\v", nullptr},
+      {"U+FEFF that a line end parted from the start", "\r\n\xEF\xBB\xBF \v\nint y;\n", nullptr},
+  });
+}
+
+TEST(ModernHoles, LineEndsAndRawStringsAroundSplices) {
+  SKIP_WITHOUT_CLANG();
+  expect_rows({
+      {"a LF and a CR after a backslash, which clang reads as one splice", "int x\\\n\ry;\n", contains("x\\\n\ry")},
+      {"the same before a directive", "a \\\n\r#define X 1\n", nullptr},
+      {"the same in a line comment", "// c \\\n\rint x;\nint y;\n", nullptr},
+      {"a raw string over lines joined to a splice", "x = ~\\\nR\"(a\nb)\";\n", contains("R\"(a\nb)\"")},
+      {"a splice, its line end a CR LF, then another CR LF", "/* c */\\\r\n/* c */\n", nullptr},
+      {"header names that hold comment marks, before code", "import <a/*b>;\n{ f(); }\n#include <c//d>\nx=1;\n",
+       all_of({has_line("import <a/*b>;"), has_line("#include <c//d>")})},
   });
 }
 

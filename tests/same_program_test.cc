@@ -42,6 +42,10 @@ TEST(SameProgram, ReformattedTextsAreTheSameProgram) {
       {"module lines with their runs of blanks shortened, and the words as names re-spaced",
        "export  module  m;\nimport <a//b.h>;\nint module;\nmodule = import(x);\n",
        "export module m;\nimport <a//b.h>;\nint module; module = import ( x );\n"},
+      {"code re-spaced after header names that hold comment marks and quotes, which compilers do not read",
+       "import <a/*b>;\n{ f(); }\n#include <c'd>\nx=1;\n", "import <a/*b>;\n{ f (); }\n#include <c'd>\nx = 1;\n"},
+      {"a quote left open, without the blanks before its line end", "#if 0\nit's  \n#define N 'n \t\n#endif\n",
+       "#if 0\nit's\n#define N 'n\n#endif\n"},
       {"literals with quotes and comment marks re-spaced",
        "char c='\\'';auto s=\"it's // no\";auto r=R\"x(a \"q\" */)x\";",
        "char c = '\\'';\nauto s = \"it's // no\";\nauto r = R\"x(a \"q\" */)x\";"},
@@ -96,7 +100,13 @@ TEST(SameProgram, ChangedProgramsAreCaught) {
       {"an import's header name spaced out", "import <vector>;\n", "import < vector >;\n",
        "directive 1"},
       {"an import's header name that holds \"//\" cut", "import <a//b.h>;\nint x;\n",
-       "import<a int x;\n", "directive 1"},
+       "import<a int x;\n", "token 3"},
+      {"code after a header name that holds \"/*\" joined", "#include <a/*b>\nint x;\n",
+       "#include <a/*b> int x;\n", "directive 1"},
+      {"a quote left open moved to the next line's code", "#if 0\nit's\n#endif\n", "#if 0\nit\n's #endif\n",
+       "token 5"},
+      {"a LF and a CR after a backslash, one splice, made two line ends", "int x\\\n\ry;\n",
+       "int x\\\n\ny;\n", "token 2"},
       {"a module line joined to the code after it", "export module m;\nint a;\n",
        "export module m;int a;\n", "directive 1"},
       {"a module line spaced out", "module :private;\n", "module : private;\n", "directive 1"},
@@ -138,6 +148,26 @@ TEST(SameProgram, DifferenceShowsLinesAndNeighbours) {
   std::string missing = program_difference("#if A\n#endif\n", "#if A\n");
   EXPECT_NE(missing.find("input has line 2: hash '#', output has the end"), std::string::npos)
       << missing;
+}
+
+// The input errors compilers share: what clang's lexer finds left open to
+// the end of the text.
+TEST(ClangTokens, TellWhatIsLeftOpen) {
+  SKIP_WITHOUT_CLANG();
+  const struct {
+    const char* text;
+    bool open;
+  } cases[] = {
+      {"int x; /* open\n", true},
+      {"#if 0\nR\"(x\n#endif\n", true},
+      {"LR\"d(x)\" )d\n", true},
+      {"R\"a b(x\n", true},              // no delimiter, and no quote after it
+      {"R\"a b(x)\" y;\n", false},       // no delimiter: read to the next quote
+      {"x = \"open\n", false},            // a quote left open ends at its line end
+      {"int x; /* c */ R\"(y)\";\n", false},
+      {"#include <a/*b>\nint x;\n", false},  // comment marks in a header name
+  };
+  for (const auto& c : cases) EXPECT_EQ(clang_finds_text_left_open(c.text), c.open) << c.text;
 }
 
 // The dump's records hold texts with any bytes: these are the ones that
@@ -292,6 +322,8 @@ TEST(SplicedDirectives, FindsAndNormalisesDirectives) {
       {"a splice may have blanks, tabs, form feeds and vertical tabs before its line end",
        "#define A 1 \\ \t\n 2\n#define B 3 \\\f\v\n4\n#define C \\ x\n",
        {"#define A 1 2", "#define B 3 4", "#define C \\ x"}},
+      {"a LF with a CR after it is one line end in a splice, as clang reads it",
+       "#define A 1 \\\n\r 2\n#define B\n\r#define C\n", {"#define A 1 2", "#define B", "#define C"}},
       {"module and import lines", "export module m;\nmodule;\nmodule :private;\n  import <a//b.h>;\n"
        "export import m.n:p; int x;\n/* c */ import \"q.h\";\nexport /* c */ import :part;\n",
        {"export module m;", "module;", "module :private;", "import <a//b.h>;", "export import m.n:p; int x;",

@@ -3,6 +3,15 @@
 #include "output/writer.h"
 #include "tokens/window.h"
 
+// Under continuations_never_begin_lines, a block comment after the '{' on
+// its input line may come before a token that must continue the line (a
+// '#' after code): the comment rule writes the brace's line end, or not.
+template <class Mode>
+static bool line_end_waits_for_comment(const Token* next) {
+  return Mode::continuations_never_begin_lines && next->kind == TK_BLOCK_COMMENT &&
+         (next->flags & TOKEN_AFTER_CODE);
+}
+
 template <class Mode>
 void open_brace_rule(LayoutState* s) {
   flush_newlines<Mode>(s);
@@ -20,7 +29,12 @@ void open_brace_rule(LayoutState* s) {
   s->level_change += 1;
   s->brace_depth = add_saturated(s->brace_depth, 1);
   emit_token<Mode>(s, s->cur);
-  if (next->kind != '}' && s->opt_reformat && !continues_line<Mode>(next)) emit_line_end<Mode>(s);
+  if (next->kind != '}' && s->opt_reformat && !continues_line<Mode>(next)) {
+    if (line_end_waits_for_comment<Mode>(next))
+      s->brace_line_end_owed = 1;
+    else
+      emit_line_end<Mode>(s);
+  }
 }
 
 template <class Mode>

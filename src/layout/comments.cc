@@ -182,6 +182,19 @@ static bool strip_keeps_comment(LayoutState* s, bool stays) {
   }
 }
 
+// The line end a '{' left owed (brace_line_end_owed): written before a
+// comment that does not stay on the brace's line; one that stays for the
+// block comment after it passes it on.
+template <class Mode>
+static void take_brace_line_end(LayoutState* s, bool stays, bool next_kept) {
+  if (!s->brace_line_end_owed) return;
+  s->brace_line_end_owed = 0;
+  if (!stays)
+    emit_line_end<Mode>(s);
+  else if (next_kept && !continues_line<Mode>(next_token<Mode>(s)))
+    s->brace_line_end_owed = 1;
+}
+
 template <class Mode>
 void block_comment_rule(LayoutState* s) {
   int16_t start = s->cur->start_column;
@@ -189,6 +202,7 @@ void block_comment_rule(LayoutState* s) {
   bool after_code = follows_code<Mode>(s);
   bool next_kept = false;
   bool stays = comment_stays<Mode>(s, after_code, &next_kept);
+  if constexpr (Mode::continuations_never_begin_lines) take_brace_line_end<Mode>(s, stays, next_kept);
   if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
   if (!stays) {
     break_after_top_level_block<Mode>(s);

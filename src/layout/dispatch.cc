@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
@@ -147,6 +149,11 @@ void default_rule(LayoutState* s) {
   if (token_text<Mode>(s->cur)[0] == '\f') {
     write_at_column_0(s, [s] { emit_token<Mode>(s, s->cur); });
   } else {
+    // The character U+FEFF first in the output would be read as a
+    // byte-order mark, which compilers pass over: a line end goes first.
+    if (Mode::keeps_byte_order_mark && nothing_written(s) && s->cur->length >= 3 &&
+        memcmp(s->cur->text, "\xEF\xBB\xBF", 3) == 0)
+      emit_line_end<Mode>(s);
     emit_blank<Mode>(s);
     emit_token<Mode>(s, s->cur);
   }

@@ -33,6 +33,10 @@ struct LayoutState : Window, WriterState {
   int16_t module_word_line;
   int16_t odd_blanks_line;     // the output line holds only form feeds, vertical tabs and NULs
   int16_t comments_after_code; // continuations_never_begin_lines: the comment written last stayed after code
+  // continuations_never_begin_lines: the line end after a '{' waits for the
+  // block comments after it on its line, which a token that must continue
+  // the line may follow.
+  int16_t brace_line_end_owed;
   LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
 };
 

@@ -46,9 +46,11 @@ void splice_rule(LayoutState* s) {
   // at a line's start, where the line end parts them.
   emit_lines_trimmed(s, s->cur, apart && s->out_column == 0 ? 1 : 0);
   // The next line's indentation, which the splice holds, parts it from a
-  // token written after it on the line: a blank is owed for that.
+  // token written after it on the line: a blank is owed for that. (A CR
+  // last ends a LF CR line end, not indentation.)
   const Token* t = s->cur;
-  s->after_splice = t->length > 0 && t->text[t->length - 1] != '\n' ? 2 : 1;
+  char last = t->length > 0 ? t->text[t->length - 1] : '\n';
+  s->after_splice = last != '\n' && last != '\r' ? 2 : 1;
 }
 
 // The caller of the run reports the error; the rule only ends the run.

@@ -72,6 +72,16 @@ int write_indentation(WriterState* s, const char* text, int width) {
   return indentation;
 }
 
+// Ends a text's line at its line feed lf: a line end, but a LF with a CR
+// after it (a splice's, which clang reads as one line end there) as the two
+// bytes stand.
+static void end_text_line(WriterState* s, const char* lf, const char* end) {
+  if (lf + 1 < end && lf[1] == '\r')
+    out_putc(&s->output, '\n');
+  else
+    out_line_end(s);
+}
+
 // Writes the lines of a text after its first line feed, up to end, as
 // they stand; returns the column after them. Under -m a text may hold NUL
 // bytes, so its end is not found by its terminator.
@@ -87,7 +97,7 @@ static __attribute__((noinline)) int write_later_lines(WriterState* s, const cha
     }
     const char* lf = static_cast<const char*>(line_feed);
     out_write(out, p, static_cast<size_t>(lf - p));
-    out_line_end(s);
+    end_text_line(s, lf, end);
     s->extra_level = 0;
     p = lf + 1;
   }
@@ -100,7 +110,7 @@ static void write_lines_from(WriterState* s, const char* text, int width, const 
   out_write(&s->output, text, static_cast<size_t>(width));
   column += width;
   if (text + width < end && text[width] == '\n') {
-    out_line_end(s);
+    end_text_line(s, text + width, end);
     s->extra_level = 0;
     column = write_later_lines(s, text + width + 1, end);
   }
@@ -126,23 +136,33 @@ void emit_measured_text(WriterState* s, const char* text, int width) {
 }
 
 void emit_joined(WriterState* s, const Token* t) {
-  if (t->flags & TOKEN_VERBATIM) return emit_verbatim(s, t, false);
+  if (t->flags & TOKEN_VERBATIM) return emit_verbatim(s, t, false, false);
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 
 void write_byte_order_mark(WriterState* s) { out_write(&s->output, "\xEF\xBB\xBF", 3); }
 
+bool output_ends_in_backslash(const WriterState* s) {
+  const OutStream* out = &s->output;
+  int most = static_cast<int>(out->pos - out->block) + 2;
+  for (int k = 1; k <= most; k++) {
+    unsigned char c = out_last(out, k);
+    if (c != '\f' && c != '\v') return c == '\\';
+  }
+  return false;
+}
+
 // The bytes after the last line feed count the columns of the line they
 // end on; the comments noted on the lines between are those of the line
 // before the token.
-void emit_verbatim(WriterState* s, const Token* t, bool wraps) {
+void emit_verbatim(WriterState* s, const Token* t, bool wraps, bool indents) {
   int column = s->out_column;
   if (wraps && column > 0 && column + t->width > LINE_WIDTH && !s->wrap_off) {
     out_line_end(s);
     s->extra_level = 0;
     column = 0;
   }
-  if (column == 0) column = write_indentation(s, t->text, t->width);
+  if (indents && column == 0) column = write_indentation(s, t->text, t->width);
   out_write(&s->output, t->text, static_cast<size_t>(t->length));
   const char* end = t->text + t->length;
   const char* line = end;
@@ -244,7 +264,7 @@ void emit_unwrapped(WriterState* s, const char* text, int width) {
 
 void emit_lines_trimmed(WriterState* s, const Token* t, int skip) {
   if (t->flags & TOKEN_VERBATIM) {
-    emit_verbatim(s, t, false);
+    emit_verbatim(s, t, false, true);
     s->written_kind = t->kind;
     return;
   }
@@ -254,7 +274,7 @@ void emit_lines_trimmed(WriterState* s, const Token* t, int skip) {
   const char* line_end = lf ? lf : end;
   emit_unwrapped(s, p, static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p))));
   while (line_end < end) {
-    out_line_end(s);
+    end_text_line(s, line_end, end);
     s->extra_level = 0;
     p = line_end + 1;
     lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));

@@ -29,6 +29,18 @@ inline int text_width(const char* text) {
 // stands, in no column (keeps_byte_order_mark).
 void write_byte_order_mark(WriterState* w);
 
+// Whether the output written so far ends in a backslash and nothing after
+// it but form feeds and vertical tabs (the writer writes no blank last),
+// so that a line end after it would make a splice. Looks back at most
+// through the block in hand and the two bytes before it.
+bool output_ends_in_backslash(const WriterState* w);
+
+// Whether nothing has been written yet.
+inline bool nothing_written(const WriterState* w) {
+  const OutStream* out = &w->output;
+  return out->pos == out->block && out_last(out, 1) == 0 && out_last(out, 2) == 0;
+}
+
 // Writes a line end: CR LF for a file whose lines end so (keeps_crlf).
 // What is noted of the comments on the lines around is moved on; the
 // default mode notes none.
@@ -86,9 +98,10 @@ void emit_unwrapped(WriterState* w, const char* text, int width);
 void emit_lines_trimmed(WriterState* w, const Token* token, int skip = 0);
 
 // Writes a token whose lines stand byte for byte (TOKEN_VERBATIM: a raw
-// string's line ends and carriage returns) from where the output stands,
-// as emit_text_range places its first line.
-void emit_verbatim(WriterState* w, const Token* token, bool wraps);
+// string's line ends and carriage returns) where the output stands: with
+// wraps, it wraps as emit_text_range does; with indents, a line it starts
+// is indented (not after a splice, which it joins).
+void emit_verbatim(WriterState* w, const Token* token, bool wraps, bool indents);
 
 // Writes a character other than a line feed as emit_measured_text does.
 PLIM_INLINE void emit_char(WriterState* w, char c) {
@@ -140,7 +153,7 @@ PLIM_INLINE void emit_token_text(WriterState* w, const Token* token) {
     w->out_column = static_cast<int16_t>(column + width);
     return;
   }
-  if (Mode::raw_strings && (token->flags & TOKEN_VERBATIM)) return emit_verbatim(w, token, true);
+  if (Mode::raw_strings && (token->flags & TOKEN_VERBATIM)) return emit_verbatim(w, token, true, true);
   emit_text_range(w, text, width, text + token->length);
 }
 

@@ -43,7 +43,7 @@ static void start_run(FormatState* s) {
   s->level_change = 0;
   s->at_statement_start = 1;
   s->blank_owed = s->after_splice = s->glue = 0;
-  s->module_word_line = s->odd_blanks_line = s->comments_after_code = 0;
+  s->module_word_line = s->odd_blanks_line = s->comments_after_code = s->brace_line_end_owed = 0;
   s->written_kind = TK_NEWLINE;
   s->comment_here = s->comment_above = 0;
   s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
@@ -95,9 +95,11 @@ static int16_t run_tokens(FormatState* s) {
       break;
     }
   }
-  // A backslash that ends the input would splice the line end written
-  // after it (no_line_end_after_final_backslash).
-  bool final_backslash = Mode::no_line_end_after_final_backslash && out_last(&s->output, 1) == '\\';
+  // A backslash that ends the input, form feeds and vertical tabs after it
+  // aside, would splice the line end written after it
+  // (no_line_end_after_final_backslash). The output of a run an input error
+  // stopped ends with a line end all the same.
+  bool final_backslash = Mode::no_line_end_after_final_backslash && !s->stop && output_ends_in_backslash(s);
   if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
   out_flush(&s->output);
   window_release(s);

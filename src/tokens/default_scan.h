@@ -140,12 +140,16 @@ static PLIM_INLINE void scan_slash(C* c) {
   if (ch == '/') {
     store(c, ch);
     for (;;) {
+      // A LF with a CR after it ends one line where it splices.
+      int raw = Mode::splices_inside_tokens ? peek(c, 0) : 0;
       ch = next_char(c);
       if (ch == IN_END && Mode::input_end_closes_line) return finish_at_end(c, TK_LINE_COMMENT);
       if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
       if (ch == '\n' && !(Mode::continued_line_comments && ends_in_splice(c)))
         return finish(c, TK_LINE_COMMENT);
       store_visible(c, ch);
+      if constexpr (Mode::splices_inside_tokens)
+        if (ch == '\n' && raw == '\n' && peek(c, 0) == '\r') store(c, next_byte(c));
       take_run(c, CC_PLAIN_LINE, c->guard);
     }
   }

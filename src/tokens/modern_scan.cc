@@ -741,11 +741,14 @@ static __attribute__((noinline)) void scan_backslash(C* c, bool apart) {
   store(c, '\\');
   int ch;
   for (;;) {
+    int raw;  // the byte the line end starts with
     do {
+      raw = peek(c, 0);
       ch = next_char_unspliced(c);
       if (!room_for_one(c)) return finish(c, TK_ERROR);
       store(c, ch);
     } while (ch != '\n');
+    if (raw == '\n' && peek(c, 0) == '\r' && room_for_one(c)) store(c, next_byte(c));  // LF CR: one line end here
     ch = next_char_unspliced(c);
     while ((ch == ' ' || ch == '\t') && room_for_one(c)) {
       store(c, ch);
@@ -814,9 +817,11 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   t->after_gap = skipped;
   bool blank_before = skipped || c->pos - 1 != begin;
   t->flags = blank_before ? TOKEN_AFTER_BLANK : 0;
-  // The token after a lone backslash keeps its place after it.
+  // The token after a lone backslash keeps its place after it; so do the
+  // form feeds and vertical tabs between, which with a line end after them
+  // would make a splice of it.
   if (c->scan->after_lone_backslash) {
-    c->scan->after_lone_backslash = 0;
+    c->scan->after_lone_backslash = ch == '\f' || ch == '\v';
     t->flags |= TOKEN_CONTINUES_LINE;
   }
   // Whether a token other than a comment came before on this line: then a
@@ -851,14 +856,14 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
       return;
     }
     // Compilers read a NUL, a form feed and a vertical tab as blanks: the
-    // line's code is as begun as before them.
+    // line's code is as begun as before them, and after code they keep
+    // their place on its line, where they part no '#' from the code.
     case 0:
-      c->scan->line_has_code = had_code;
-      return finish_single(c, 0, 1, 1);  // nul_is_a_byte: written back as the byte it is
     case '\f':
     case '\v':
       c->scan->line_has_code = had_code;
-      return finish_single(c, ch, 1, 1);
+      if (had_code) t->flags |= TOKEN_CONTINUES_LINE;
+      return finish_single(c, ch, 1, 1);  // a NUL (nul_is_a_byte) is written back as the byte it is
     case '(':
       // The layout reads a '(' after a name and a blank as a declarator's,
       // R (C::*pm)(int), when a member pointer's C::* follows.

@@ -36,12 +36,15 @@ static inline void note_slow_read(ScanState* sc, const unsigned char* pos, int c
 }
 
 // Before a slow read: one that may refill the block or move its bytes (at
-// the block's last byte, where a CR looks at the byte after it) leaves the
-// splices taken out last where they can no longer be given back.
+// the block's last byte, where a CR looks at the byte after it, of a stream
+// that can still read) leaves the splices taken out last where they can no
+// longer be given back.
 template <class Mode>
 static inline void forget_splices_before(ScanState* sc) {
-  if constexpr (Mode::splices_inside_tokens)
-    if (sc->input.end - sc->input.pos <= 1) sc->splice_from = nullptr;
+  if constexpr (Mode::splices_inside_tokens) {
+    const InStream* in = &sc->input;
+    if (in->end - in->pos <= 1 && in->fd >= 0 && !in->at_end) sc->splice_from = nullptr;
+  }
 }
 
 // Character classes. The "plain" classes mark, for each kind of token body,
@@ -632,14 +635,15 @@ static PLIM_INLINE void give_back(C* c, int ch) {
 
 // How many bytes, from k places after the one read last, finish a splice
 // whose backslash stands just before them: blanks, tabs, form feeds and
-// vertical tabs, then a line end (LF, CR LF or a CR alone), as compilers
-// splice; 0 when they make no splice.
+// vertical tabs, then a line end (LF, CR LF or a CR alone, and a LF with a
+// CR after it, which clang takes for one there), as compilers splice; 0
+// when they make no splice.
 template <class C>
 static int splice_rest(C* c, int k) {
   int i = k;
   int b;
   while ((b = peek(c, i)) == ' ' || b == '\t' || b == '\f' || b == '\v') i++;
-  if (b == '\n') return i + 1 - k;
+  if (b == '\n') return i + 1 - k + (peek(c, i + 1) == '\r');
   if (b == '\r') return i + 1 - k + (peek(c, i + 1) == '\n');
   return 0;
 }
@@ -647,10 +651,11 @@ static int splice_rest(C* c, int k) {
 // The reader's step after a backslash read inside a token (a text that
 // holds a character): when it begins splices, they are taken out, their
 // bytes stored as a backslash and a line feed each (the blanks before a
-// line end left out), the lines counted, and the character after them is
-// delivered. Every byte from the backslash to the one after that character
-// is put in hand first, so that give_back can return the whole read. At a
-// token's start the backslash is delivered: there it begins a splice token.
+// line end left out; a LF with a CR after it is kept as the two), the
+// lines counted, and the character after them is delivered. Every byte
+// from the backslash to the one after that character is put in hand first,
+// so that give_back can return the whole read. At a token's start the
+// backslash is delivered: there it begins a splice token.
 template <class C>
 static __attribute__((noinline)) int take_splices(C* c) {
   static_assert(C::Mode::splices_inside_tokens && C::Mode::texts_grow);
@@ -664,19 +669,29 @@ static __attribute__((noinline)) int take_splices(C* c) {
   bool whole = c->end - c->pos > bytes + 1 || sc->input.at_end || sc->input.fd < 0;
   // Room for the splices' bytes; a text that cannot grow leaves them to be
   // read as characters, which the rule then finds no room for.
-  while (stored(c) + 2 * splices > c->guard)
+  while (stored(c) + 3 * splices > c->guard)
     if (!grow(c)) return '\\';
   sc->splice_from = whole ? c->pos - 1 : nullptr;
   sc->splice_column = column_at(sc, c->pos) - 1;
   sc->splice_line = sc->line;
   sc->splice_stored = stored(c);
+  const unsigned char* p = c->pos;  // after the first backslash
+  const unsigned char* end = c->pos + bytes;
   for (int i = 0; i < splices; i++) {
+    while (*p != '\n' && *p != '\r') p++;  // past the blanks
     store(c, '\\');
     store(c, '\n');
+    sc->line++;
+    bool lf_cr = p[0] == '\n' && p + 1 < end && p[1] == '\r';
+    bool cr_lf = p[0] == '\r' && p + 1 < end && p[1] == '\n';
+    if (lf_cr) {
+      store(c, '\r');  // two line ends to compilers' count, one splice
+      sc->line++;
+    }
+    p += lf_cr || cr_lf ? 3 : 2;  // past the line end and the next backslash
   }
   c->spliced = true;
   c->pos += bytes;
-  sc->line += splices;
   sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
   int ch = next_char(c);
   if (sc->splice_from) sc->splice_end = sc->slow_pos = c->pos;

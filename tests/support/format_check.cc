@@ -1,6 +1,7 @@
 #include "support/format_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "plim/plim.h"
@@ -27,12 +28,12 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
 }
 
 
-// Whether text ends with a backslash, blanks and tabs after it aside: one
-// that no line end may follow (it would splice it), so -m's output ends
-// there (no_line_end_after_final_backslash).
+// Whether text ends with a backslash, blanks, tabs, form feeds and
+// vertical tabs after it aside: one that no line end may follow (it would
+// splice it), so -m's output ends there (no_line_end_after_final_backslash).
 static bool ends_in_backslash(const std::string& text) {
   size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) n--;
+  while (n > 0 && text[n - 1] != 0 && strchr(" \t\f\v", text[n - 1])) n--;
   return n > 0 && text[n - 1] == '\\';
 }
 

@@ -244,9 +244,11 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
         spelling.resize(1);
       }
       // A quote left open runs to its line end; the blanks before that end
-      // are no part of any program.
+      // are no part of any program, nor what clang's spelling takes of the
+      // line end (or the text's end) after a splice there.
       if (opens_quote(spelling))
-        while (!spelling.empty() && (spelling.back() == ' ' || spelling.back() == '\t')) spelling.pop_back();
+        while (!spelling.empty() && (spelling.back() == 0 || strchr(" \t\n\r", spelling.back())))
+          spelling.pop_back();
     }
     tokens->push_back({kind + " '" + spelling + "'", r.line});
   }
@@ -325,12 +327,15 @@ const std::string& clang_path() {
   return path;
 }
 
+// Defined with the directive scan below.
+static std::string without_header_marks(const std::string& text);
+
 bool lex(const std::string& text, std::vector<Token>* tokens, std::string* error) {
   if (!clang_lexer_available()) {
     *error = "no clang with a raw token dump found";
     return false;
   }
-  return lex_with(clang_path(), text, tokens, error);
+  return lex_with(clang_path(), without_header_marks(text), tokens, error);
 }
 
 // Reads text as the preprocessor does after line splicing, without making a
@@ -382,7 +387,9 @@ class DirectiveScan {
       size_t q = p + 1;
       while (q < n_ && is_blank(at(q))) q++;
       if (q >= n_ || !is_line_end(at(q))) return p;
-      p = t_[q] == '\r' && at(q + 1) == '\n' ? q + 2 : q + 1;
+      // CR LF, and here LF CR, are one line end.
+      bool pair = (t_[q] == '\r' && at(q + 1) == '\n') || (t_[q] == '\n' && at(q + 1) == '\r');
+      p = pair ? q + 2 : q + 1;
     }
   }
   size_t next(size_t p) const { return settle(p + 1); }
@@ -483,6 +490,9 @@ class DirectiveScan {
         q = next(q);
       }
     }
+    // Left open: the blanks before the line end are no part of it.
+    if (out)
+      while (!out->empty() && (out->back() == ' ' || out->back() == '\t')) out->pop_back();
     return q;
   }
 
@@ -624,6 +634,7 @@ class DirectiveScan {
         // A header name: "//", "/*" and quotes in it are plain characters.
         while (q < n_ && !is_line_end(at(q)) && at(q) != '>') {
           *out += t_[q];
+          if (strchr("/*\"'", t_[q])) header_marks_.push_back(q);
           q = next(q);
         }
         if (at(q) == '>') {
@@ -644,7 +655,23 @@ class DirectiveScan {
   const std::string& t_;
   const size_t n_;
   size_t counted_ = 0, line_ = 1;
+
+ public:
+  // Where comment marks and quotes stand in header names, which clang's raw
+  // lexer, knowing no header names, would read as comments and literals.
+  std::vector<size_t> header_marks_;
 };
+
+// text with the comment marks and quotes in its header names made plain
+// characters, for clang's raw lexer: the directives compare them as they
+// stand.
+static std::string without_header_marks(const std::string& text) {
+  DirectiveScan scan(text);
+  scan.run();
+  std::string masked = text;
+  for (size_t p : scan.header_marks_) masked[p] = '_';
+  return masked;
+}
 
 // Shows text on one line of a test message: control and non-ASCII bytes
 // escaped, long text cut.
