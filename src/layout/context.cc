@@ -7,25 +7,10 @@
 #include "layout/word_sorts.h"
 #include "tokens/window.h"
 
-const OpenBracket* innermost(const LayoutContext* c) {
-  if (c->depth <= 0) return &c->file;
-  if (c->depth > LAYOUT_STACK_DEPTH) return &c->beyond;
-  return &c->open[c->depth - 1];
-}
-
-OpenBracket* innermost_mutable(LayoutContext* c) {
-  return const_cast<OpenBracket*>(innermost(c));
-}
-
 const OpenBracket* second_innermost(const LayoutContext* c) {
   if (c->depth <= 1) return &c->file;
   if (c->depth > LAYOUT_STACK_DEPTH + 1) return &c->beyond;
   return &c->open[c->depth - 2];
-}
-
-bool holds_statements(int role) {
-  return role == ROLE_BLOCK || role == ROLE_CLASS || role == ROLE_NAMESPACE ||
-         role == ROLE_LAMBDA_BODY;
 }
 
 const Token* look_ahead(LayoutState* s, Reading* r) {

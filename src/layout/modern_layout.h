@@ -49,9 +49,13 @@ uint8_t paren_role(LayoutState* state, Reading* r);
 // Reads the current token's sort and role from its text and the context.
 void read_token(LayoutState* state, Reading* r);
 // The innermost open bracket, or a neutral one past the stack's depth or
-// when none is open.
-const OpenBracket* innermost(const LayoutContext* c);
-OpenBracket* innermost_mutable(LayoutContext* c);
+// when none is open. Inline: most tokens ask it.
+PLIM_INLINE const OpenBracket* innermost(const LayoutContext* c) {
+  if (c->depth <= 0) return &c->file;
+  if (c->depth > LAYOUT_STACK_DEPTH) return &c->beyond;
+  return &c->open[c->depth - 1];
+}
+PLIM_INLINE OpenBracket* innermost_mutable(LayoutContext* c) { return const_cast<OpenBracket*>(innermost(c)); }
 // The bracket below the innermost.
 const OpenBracket* second_innermost(const LayoutContext* c);
 // Whether the statement, at the innermost bracket, reads as an expression
@@ -62,7 +66,9 @@ bool in_expression(const LayoutContext* c);
 // '&&' after a template list, is no comparison or conjunction there.
 bool declaration_outside_functions(const LayoutContext* c);
 // Whether a role is one of the braces whose lines are statements.
-bool holds_statements(int role);
+PLIM_INLINE bool holds_statements(int role) {
+  return role == ROLE_BLOCK || role == ROLE_CLASS || role == ROLE_NAMESPACE || role == ROLE_LAMBDA_BODY;
+}
 
 // spacing.cc
 // Whether a blank goes before the current token.
