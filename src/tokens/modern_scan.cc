@@ -213,9 +213,16 @@ static int ahead_past_blanks(C* c, Ahead* a) {
   }
 }
 
-static bool may_begin_module_name(int b) {
-  return (b >= 0 && (char_classes.of[b] & (CC_LETTER | CC_UNDERSCORE))) || b == '$' || b >= 0x80 ||
-         b == '\\';
+// Whether b, at a, may begin a name: a backslash only as a \u or \U
+// escape, as scan_backslash reads one.
+template <class C>
+static bool may_begin_module_name(C* c, const Ahead* a, int b) {
+  if (b == '\\') {
+    Ahead next = {a->raw + 1};
+    int after = ahead_char(c, &next);
+    return after == 'u' || after == 'U';
+  }
+  return (b >= 0 && (char_classes.of[b] & (CC_LETTER | CC_UNDERSCORE))) || b == '$' || b >= 0x80;
 }
 
 template <class C>
@@ -241,8 +248,8 @@ static bool module_line_follows(C* c, bool is_export, bool is_import) {
     Ahead next = {a.raw + 1};
     colon = ahead_char(c, &next) != ':';
   }
-  if (is_import) return b == '<' || b == '"' || may_begin_module_name(b) || colon;
-  return may_begin_module_name(b) || colon || b == ';';
+  if (is_import) return b == '<' || b == '"' || may_begin_module_name(c, &a, b) || colon;
+  return may_begin_module_name(c, &a, b) || colon || b == ';';
 }
 
 // Where a directive's head stands, as its text is read: before its name,

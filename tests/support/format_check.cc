@@ -48,7 +48,10 @@ static std::string check_modern(const std::string& input, const std::vector<std:
   plim::Options o = plim::options_from_arguments(options);
   Formatted r = format_text(input, options);
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
-  if (!r.out.empty() && r.out.back() != '\n' && !(ends_in_backslash(r.out) && ends_in_backslash(input)))
+  // A byte-order mark stands on no line: the mark alone ends none.
+  bool mark_alone = r.out == "\xEF\xBB\xBF";
+  if (!r.out.empty() && r.out.back() != '\n' && !mark_alone &&
+      !(ends_in_backslash(r.out) && ends_in_backslash(input)))
     return "output does not end with a line end";
   if (oracle && clang_lexer_available()) {
     if ((r.status == 1) != clang_finds_text_left_open(input))
