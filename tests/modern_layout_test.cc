@@ -332,6 +332,13 @@ TEST(ModernConventions, TheFilesHabits) {
        "void f() {\n    switch (a) {\n        case 1: x();\n    }\n    switch (b) {\n    case 2: y();\n    }\n"
        "    switch (c) {\n        case 3: z();\n    }\n    switch (d) {\n        case 4: w();\n    }\n"
        "    switch (e) {\n        case 5: v();\n    }\n    switch (f) {\n        case 6: u();\n    }\n}\n"},
+      // The braces' and colons' habits read a line's input column against
+      // the line where the statement began; after code on that line (a '{'
+      // before it) the output moves the statement, and no vote is taken.
+      {"a block after a statement begun after code on its line", "void f() { g(x)\n{\ny();\n}\n}\n", {"-m"},
+       "void f() { g(x)\n    {\n        y();\n    }\n}\n"},
+      {"an initializer colon after a declaration begun after code", "struct S { S()\n: x(1) {} };\n", {"-m"},
+       "struct S { S()\n        : x(1) {} };\n"},
       {"access labels half a level in",
        "class A {\n  public:\n    int a;\n};\nclass B {\n  public:\n    int b;\n};\nclass C {\npublic:\n    int c;\n};\n"
        "class D {\n  public:\n    int d;\n};\nclass E {\n  public:\n    int e;\n};\nclass F {\npublic:\n    int f;\n};\n",

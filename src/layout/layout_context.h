@@ -173,6 +173,7 @@ struct LayoutContext {
   int16_t input_step;          // the input's indent width, from its first indented block
   uint8_t operator_stage;      // OPERATOR_* of an operator function's name under way
   uint8_t statement_first;     // sort of the first code token of the statement under way
+  uint8_t statement_began_line; // that token began its output line
   uint8_t statement_tokens;    // code tokens of the statement so far, held at 3
   uint8_t statement_expr;      // the statement is an expression: an operator or return came
   uint8_t statement_declarator;  // a call's or declarator's (...) closed at the statement's level

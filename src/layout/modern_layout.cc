@@ -97,10 +97,12 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   }
   // A constructor's initializer colon, or a class's base colon, that
   // begins a line: a level in from its declaration's lines, or at theirs.
+  // It votes only where the declaration began its line, whose input column
+  // is then where the output puts it.
   c->colon_flush = 0;
   if (is_head_colon(c, r)) {
     bool indented = true;
-    if (c->habits_read && habit_open(c, HABIT_COLON_INDENT)) {
+    if (c->habits_read && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
     } else if (c->habits_read) {
@@ -110,13 +112,15 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   }
   c->brace_half = 0;
   // Inside a function a block after the head of a statement, as a macro's
-  // (FOREACH(x) or __try), is a control statement's too.
+  // (FOREACH(x) or __try), is a control statement's too. The head's line is
+  // the reference only where the statement began it: after code on that
+  // line (as "{ FOO(x)") its input column is not where the output puts it.
   int role = innermost(c)->role;
   bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK &&
                        ((c->prev == SORT_CLOSE && c->prev_role == ROLE_CONTROL && !(c->prev_flags & PREV_SWITCH)) ||
                         c->prev == SORT_BLOCK_KEYWORD);
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
-                    (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
+                    c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
     if (habit_open(c, HABIT_BRACE_INDENT)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
@@ -480,6 +484,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_begun = 1;
     c->statement_first = r->sort;
     c->statement_tokens = 1;
+    c->statement_began_line = started_line;
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
