@@ -316,6 +316,11 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   } else if (t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT) {
     read_comment_place(s, r);
     blank = c->comment_inline && token_gap(t) != GAP_NONE;
+  } else if (t->kind == '\f' || t->kind == '\v' || t->kind == 0) {
+    // A form feed, vertical tab or NUL keeps the input's blank before it:
+    // the token before read the gap after it (a '<' tight before what
+    // follows opens a template list).
+    blank = !s->opt_strip && token_gap(t) != GAP_NONE;
   }
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
