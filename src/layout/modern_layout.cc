@@ -259,6 +259,10 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   r->label = 0;
   r->lines_before = c->lines_started;
   r->gap = static_cast<uint8_t>(s->opt_strip ? int{GAP_NONE} : c->after_newline ? int{GAP_LINE} : int{token_gap(t)});
+  // With -b a line end follows a block comment after code, unless what
+  // comes next must continue the line: a second run reads one there.
+  if (s->opt_reformat && !s->opt_strip && c->after_block_comment && !(t->flags & TOKEN_CONTINUES_LINE))
+    r->gap = GAP_LINE;
   drop_unclosed_template_lists(c, r);
   read_token(s, r);
   c->cur_sort = r->sort;
