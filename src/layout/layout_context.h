@@ -111,6 +111,7 @@ struct OpenBracket {
   int16_t statement_level;  // level of the statement it opened in
   int16_t head_column;   // input column of the line it opened on (habit votes)
   uint8_t saved_expression;  // the statement_expr of the statement it opened in
+  uint8_t saved_began_line;  // and its statement_began_line
 };
 
 // A habit: votes of the first uses in the file that show a choice.

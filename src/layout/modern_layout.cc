@@ -358,6 +358,7 @@ void open_bracket(LayoutState* s, const Reading* r) {
   }
   c->statement_level = b.statement_level;
   b.saved_expression = c->statement_expr;
+  b.saved_began_line = c->statement_began_line;
   if (r->token->kind == '{') {
     // A namespace's, class's or switch's body is placed from the line of
     // its keyword, from which the input's indentation of it was read.
@@ -528,6 +529,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (r->role == ROLE_CONTROL) c->substatement_level = static_cast<int16_t>(c->control_line_level + 1);
       int16_t statement_level = b->statement_level;
       uint8_t expression = b->saved_expression;
+      uint8_t began_line = b->saved_began_line;
       close_bracket(c, r);
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
@@ -538,6 +540,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
           c->statement_begun = 1;
           c->statement_level = statement_level;
           c->statement_expr = expression;
+          c->statement_began_line = began_line;
         } else {
           end_statement(c);
         }
