@@ -423,6 +423,8 @@ TEST(ModernHoles, BackslashesAndSplicesAtTheInputsEnd) {
       {"a lone backslash, a form feed, the end", "\n0x1p-30\\\f", nullptr},
       {"a directive's backslash, a form feed, the end", "#define X \\\f", nullptr},
       {"a quote left open before a splice and the end", "#if 0\n'module-//\\\n", nullptr},
+      {"a splice after '[' at the end, no blank before it", "[\\\n", contains("[\\\n")},
+      {"the same with a blank and an empty line after it", "[\\ \n\n", nullptr},
   });
 }
 
