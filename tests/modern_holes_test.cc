@@ -308,6 +308,8 @@ TEST(ModernHoles, DirectivesAfterOddBlanks) {
       {"a form feed", "\f# define Y(a) a\nint y;\n", has_line("\f# define Y(a) a")},
       {"a vertical tab", "  \v#define X 1\nint y;\n", has_line("int y;")},
       {"a NUL", "\0#define X 1\nint y;\n"s, has_line("int y;")},
+      {"a form feed on a line a splice continues, before an import line", "s\\\n\f\nimport m;\n",
+       has_line("import m;")},
   });
 }
 
