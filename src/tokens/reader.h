@@ -623,7 +623,9 @@ static PLIM_INLINE void give_back(C* c, int ch) {
   if (after == c->scan->slow_pos) {
     if constexpr (C::Mode::splices_inside_tokens) {
       ScanState* sc = c->scan;
-      if (sc->splice_from && sc->splice_end == after) {
+      // The input's end moves nothing: only the one read after the splices
+      // gives them back at it.
+      if (sc->splice_from && sc->splice_end == after && (ch != IN_END || sc->splice_at_end)) {
         // The splices go back with the character after them: the next read
         // starts at their first backslash, and the text loses their bytes.
         c->pos = sc->splice_from;
@@ -705,6 +707,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
   c->pos += bytes;
   sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
   int ch = next_char(c);
+  sc->splice_at_end = ch == IN_END;
   if (sc->splice_from) sc->splice_end = sc->slow_pos = c->pos;
   return ch;
 }
