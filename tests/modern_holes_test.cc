@@ -308,6 +308,8 @@ TEST(ModernHoles, DirectivesAfterOddBlanks) {
       {"a form feed", "\f# define Y(a) a\nint y;\n", has_line("\f# define Y(a) a")},
       {"a vertical tab", "  \v#define X 1\nint y;\n", has_line("int y;")},
       {"a NUL", "\0#define X 1\nint y;\n"s, has_line("int y;")},
+      {"a form feed on a line a splice continues, before an import line", "s\\\n\f\nimport m;\n",
+       has_line("import m;")},
   });
 }
 
@@ -422,7 +424,10 @@ TEST(ModernHoles, BackslashesAndSplicesAtTheInputsEnd) {
       {"the same after a name and an empty line", "?+default\\\f\n\n", nullptr},
       {"a lone backslash, a form feed, the end", "\n0x1p-30\\\f", nullptr},
       {"a directive's backslash, a form feed, the end", "#define X \\\f", nullptr},
+      {"a lone backslash, two vertical tabs, the end", "a\\\v\v", nullptr},
       {"a quote left open before a splice and the end", "#if 0\n'module-//\\\n", nullptr},
+      {"a splice after '[' at the end, no blank before it", "[\\\n", contains("[\\\n")},
+      {"the same with a blank and an empty line after it", "[\\ \n\n", nullptr},
   });
 }
 

@@ -25,6 +25,10 @@ static bool makes_module_line(int16_t word, const Token* t) {
   }
 }
 
+static bool passed_over_by_module_line(TokenKind k) {
+  return k == '\f' || k == '\v' || k == 0 || k == TK_BLOCK_COMMENT || k == TK_SPLICE;
+}
+
 template <class Mode>
 void before_token_rule(LayoutState* s) {
   static_assert(Mode::continuations_never_begin_lines && Mode::strip_keeps_line_ends);
@@ -35,7 +39,9 @@ void before_token_rule(LayoutState* s) {
   // line: the comment rules keep it.)
   if (t->dropped_lines && s->opt_strip && !s->opt_reformat)
     for (int i = 0; i < t->dropped_lines; i++) emit_line_end<Mode>(s);
-  if (s->module_word_line) {
+  // Blanks of other kinds, block comments and splices between leave the
+  // question open, as the scan looks past them for a module line.
+  if (s->module_word_line && !passed_over_by_module_line(t->kind)) {
     if (makes_module_line(s->module_word_line, t)) emit_line_end<Mode>(s);
     s->module_word_line = 0;
   }

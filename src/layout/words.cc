@@ -57,8 +57,13 @@ void word_rule(LayoutState* s) {
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
       may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off) && may_wrap_before<Mode>(s))
     emit_line_end<Mode>(s);
-  if constexpr (Mode::module_lines)
-    if (s->opt_reformat && s->out_column == 0) s->module_word_line = module_word(text);
+  // Form feeds, vertical tabs and NULs before the word leave it at the
+  // start of its line's code, where it may begin a module line.
+  if constexpr (Mode::module_lines) {
+    bool after_odd_blanks = s->odd_blanks_line &&
+                            (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
+    if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text);
+  }
   TokenKind p = s->prev_kind;
   bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev->taken_as_prefix ||
                   p == TK_INCDEC ||

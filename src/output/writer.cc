@@ -147,7 +147,7 @@ bool output_ends_in_backslash(const WriterState* s) {
   int most = static_cast<int>(out->pos - out->block) + 2;
   for (int k = 1; k <= most; k++) {
     unsigned char c = out_last(out, k);
-    if (c != '\f' && c != '\v') return c == '\\';
+    if (c != '\f' && c != '\v' && c != ' ' && c != '\t') return c == '\\';
   }
   return false;
 }

@@ -30,8 +30,8 @@ inline int text_width(const char* text) {
 void write_byte_order_mark(WriterState* w);
 
 // Whether the output written so far ends in a backslash and nothing after
-// it but form feeds and vertical tabs (the writer writes no blank last),
-// so that a line end after it would make a splice. Looks back at most
+// it but form feeds, vertical tabs and the blanks the writer puts between
+// them, so that a line end after it would make a splice. Looks back at most
 // through the block in hand and the two bytes before it.
 bool output_ends_in_backslash(const WriterState* w);
 

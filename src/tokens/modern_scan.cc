@@ -27,7 +27,7 @@ static PLIM_INLINE bool escape_follows(C* c, int k) {
 // with may_begin, only when a name may begin with it. 0 otherwise. Its
 // other bytes start after places after the byte read last.
 template <class C>
-static int utf8_name_length(C* c, int lead, bool may_begin, int after = 0) {
+static __attribute__((noinline)) int utf8_name_length_read(C* c, int lead, bool may_begin, int after) {
   unsigned char bytes[4] = {static_cast<unsigned char>(lead), 0, 0, 0};
   int n = 1;
   while (n < 4 && peek(c, after + n - 1) >= 0) {
@@ -38,6 +38,13 @@ static int utf8_name_length(C* c, int lead, bool may_begin, int after = 0) {
   int length = utf8_decode(bytes, n, &cp);
   if (length == 0 || is_unicode_blank(cp) || (may_begin && !may_begin_name(cp))) return 0;
   return length;
+}
+
+// utf8_name_length_read on a copy of the cursor, which keeps the cursor's
+// address in the scan (on_copy).
+template <class C>
+static PLIM_INLINE int utf8_name_length(C* c, int lead, bool may_begin, int after = 0) {
+  return on_copy_value(c, [=](C* k) { return utf8_name_length_read(k, lead, may_begin, after); });
 }
 
 // Stores the rest of the UTF-8 character whose length bytes begin with the
@@ -74,15 +81,16 @@ static PLIM_INLINE bool text_is(const C* c, const char* word) {
   size_t n = strlen(word);
   if (!text_spliced(c)) return static_cast<size_t>(stored(c)) == n && memcmp(c->text, word, n) == 0;
   const char* p = c->text;
-  auto past_splices = [c](const char* q) {
-    while (q + 1 < c->to && q[0] == '\\' && q[1] == '\n') q += 2;
+  const char* to = c->to;
+  auto past_splices = [to](const char* q) {
+    while (q + 1 < to && q[0] == '\\' && q[1] == '\n') q += 2;
     return q;
   };
   for (size_t i = 0; i < n; i++, p++) {
     p = past_splices(p);
-    if (p == c->to || *p != word[i]) return false;
+    if (p == to || *p != word[i]) return false;
   }
-  return past_splices(p) == c->to;
+  return past_splices(p) == to;
 }
 
 template <class C>
@@ -226,7 +234,7 @@ static bool may_begin_module_name(C* c, const Ahead* a, int b) {
 }
 
 template <class C>
-static bool module_line_follows(C* c, bool is_export, bool is_import) {
+static __attribute__((noinline)) bool module_line_follows_read(C* c, bool is_export, bool is_import) {
   Ahead a = {0};
   int b = ahead_past_blanks(c, &a);
   if (is_export) {
@@ -250,6 +258,11 @@ static bool module_line_follows(C* c, bool is_export, bool is_import) {
   }
   if (is_import) return b == '<' || b == '"' || may_begin_module_name(c, &a, b) || colon;
   return may_begin_module_name(c, &a, b) || colon || b == ';';
+}
+
+template <class C>
+static PLIM_INLINE bool module_line_follows(C* c, bool is_export, bool is_import) {
+  return on_copy_value(c, [=](C* k) { return module_line_follows_read(k, is_export, is_import); });
 }
 
 // Where a directive's head stands, as its text is read: before its name,
@@ -938,11 +951,13 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
     open_cursor(&c, sc, token);
     scan_at(&c, after_comment);
     sc->input.pos = c.pos;
+    // Without -x every token goes to the layout: the test of that first.
+    if (!(ModernMode::comments_read_as_blanks && sc->opt_strip)) break;
     bool comment = token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT;
     bool may_stay = (token->flags & TOKEN_CONTINUES_LINE) ||
                     (token->kind == TK_BLOCK_COMMENT && (token->flags & TOKEN_AFTER_CODE) &&
                      token->width != token->length && !sc->opt_reformat_or_strip);
-    if (!(ModernMode::comments_read_as_blanks && sc->opt_strip && comment && !may_stay)) break;
+    if (!comment || may_stay) break;
     after_comment = true;
     dropped += line_ends_of_comment(token);
   }

@@ -254,6 +254,14 @@ static PLIM_INLINE void on_copy(C* c, Step step) {
   *c = copy;
 }
 
+// The value of a step taken out of line on a copy of the cursor.
+template <class C, class Step>
+static PLIM_INLINE auto on_copy_value(C* c, Step step) {
+  decltype(step(c)) value{};
+  on_copy(c, [&value, &step](C* k) { value = step(k); });
+  return value;
+}
+
 template <class C>
 static PLIM_INLINE bool grow(C* c) {
   bool grown = false;
@@ -264,7 +272,7 @@ static PLIM_INLINE bool grow(C* c) {
 // Whether a comment, literal or directive has no room for one more
 // character: at the guard, when its text cannot grow.
 template <class C>
-static inline bool guard_holds(C* c) {
+static PLIM_INLINE bool guard_holds(C* c) {
   if constexpr (C::Mode::texts_grow)
     return stored(c) >= c->guard && !grow(c);
   else
@@ -273,7 +281,7 @@ static inline bool guard_holds(C* c) {
 
 // Whether a word, number or dot run can take one more character.
 template <class C>
-static inline bool room_for_one(C* c) {
+static PLIM_INLINE bool room_for_one(C* c) {
   if constexpr (C::Mode::texts_grow)
     return stored(c) < c->max || grow(c);
   else
@@ -335,7 +343,7 @@ static PLIM_INLINE int peek(C* c, int k) {
 
 // Only these kinds can hold a line feed; every other text is one line.
 template <class C>
-static inline bool may_hold_line_feed(const C*, TokenKind kind) {
+static PLIM_INLINE bool may_hold_line_feed(const C*, TokenKind kind) {
   using Mode = typename C::Mode;
   return kind == TK_BLOCK_COMMENT || kind == TK_STRING || kind == TK_CHAR ||
          kind == TK_ERROR || kind == TK_NEWLINE ||
@@ -425,7 +433,7 @@ static PLIM_INLINE int next_char_as(C* c) {
       if (ch == '\\') {
         c->pos++;
         if (c->pos != c->end && !(char_classes.of[*c->pos] & CC_SPLICE_GAP)) return ch;
-        return take_splices(c);
+        return on_copy_value(c, [](C* k) { return take_splices(k); });
       }
     }
   }
@@ -435,7 +443,7 @@ static PLIM_INLINE int next_char_as(C* c) {
   c->pos = in->pos;
   c->end = in->end;
   if constexpr (splicing)
-    if (ch == '\\') return take_splices(c);
+    if (ch == '\\') return on_copy_value(c, [](C* k) { return take_splices(k); });
   return ch;
 }
 
@@ -615,7 +623,9 @@ static PLIM_INLINE void give_back(C* c, int ch) {
   if (after == c->scan->slow_pos) {
     if constexpr (C::Mode::splices_inside_tokens) {
       ScanState* sc = c->scan;
-      if (sc->splice_from && sc->splice_end == after) {
+      // The input's end moves nothing: only the one read after the splices
+      // gives them back at it.
+      if (sc->splice_from && sc->splice_end == after && (ch != IN_END || sc->splice_at_end)) {
         // The splices go back with the character after them: the next read
         // starts at their first backslash, and the text loses their bytes.
         c->pos = sc->splice_from;
@@ -659,8 +669,11 @@ static int splice_rest(C* c, int k) {
 template <class C>
 static __attribute__((noinline)) int take_splices(C* c) {
   static_assert(C::Mode::splices_inside_tokens && C::Mode::texts_grow);
+  // At a token's start nothing is peeked: a peek past the block may move
+  // it, and the scan compares the token's place with where it began.
+  if (stored(c) == 0) return '\\';
   int first = splice_rest(c, 0);
-  if (first == 0 || stored(c) == 0) return '\\';
+  if (first == 0) return '\\';
   ScanState* sc = c->scan;
   int bytes = first;  // from the byte after the first backslash
   int splices = 1;
@@ -694,6 +707,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
   c->pos += bytes;
   sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
   int ch = next_char(c);
+  sc->splice_at_end = ch == IN_END;
   if (sc->splice_from) sc->splice_end = sc->slow_pos = c->pos;
   return ch;
 }
@@ -734,7 +748,7 @@ template <class C>
 static PLIM_INLINE int peek_char(C* c, int k) {
   if constexpr (C::Mode::splices_inside_tokens) {
     if (c->end - c->pos > k && !memchr(c->pos, '\\', static_cast<size_t>(k) + 1)) return c->pos[k];
-    return peek_spliced(c, k);
+    return on_copy_value(c, [k](C* x) { return peek_spliced(x, k); });
   } else {
     return peek(c, k);
   }

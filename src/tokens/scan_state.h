@@ -33,6 +33,7 @@ struct ScanState {
   int splice_column;
   long splice_line;
   int splice_stored;
+  bool splice_at_end;  // the read after the splices was the input's end
   int out_of_memory;              // a token's text could not grow
   InStream input;                 // the scanner is the input's only reader
 };
