@@ -147,6 +147,9 @@ static void read_comment_place(LayoutState* s, Reading* r) {
     c->comment_inline = n->kind != TK_NEWLINE && n->kind != TK_EOF && n->kind != TK_LINE_COMMENT;
   }
   if (token_gap(t) == GAP_LINE || !before || before->kind == TK_NEWLINE || before->width != before->length) return;
+  // A tab inside the token before (a literal's) counts to its tab stop in
+  // the input's columns but one in the output's: no gap is read past it.
+  if (memchr(before->text, '\t', static_cast<size_t>(before->width))) return;
   int gap = t->start_column - (before->start_column + before->width);
   if (gap > 1) c->comment_gap = static_cast<int16_t>(gap);
 }

@@ -801,7 +801,7 @@ using Scan = Cursor<ModernMode>;
 
 // Whether a member pointer's declarator, C::*, follows: blanks, a name,
 // "::" and '*', within a few dozen characters of look-ahead.
-static bool member_pointer_follows(Scan* c) {
+static __attribute__((noinline)) bool member_pointer_follows(Scan* c) {
   int k = 0;
   while (k < 64 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
   auto name_char = [](int b, int classes) { return b >= 0 && (char_class(b) & classes); };
@@ -888,7 +888,9 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
       // The layout reads a '(' after a name and a blank as a declarator's,
       // R (C::*pm)(int), when a member pointer's C::* follows.
       finish_single(c, ch, 1, 1);
-      if (blank_before && member_pointer_follows(c)) t->flags |= TOKEN_MEMBER_POINTER_AHEAD;
+      // Out of line on a copy, so that the cursor stays in registers.
+      if (blank_before && on_copy_value(c, [](Scan* k) { return member_pointer_follows(k); }))
+        t->flags |= TOKEN_MEMBER_POINTER_AHEAD;
       return;
     // The rest by the default mode's rules, which ask the mode where -m
     // reads more ("->*", ":>", "<=>", "<:" and "<%").
