@@ -13,8 +13,21 @@ const OpenBracket* second_innermost(const LayoutContext* c) {
   return &c->open[c->depth - 2];
 }
 
+// With -x and without -b the line ends of the comments -x drops stay; a
+// second run finds a line end token there, which the token before reads.
+static const Token* line_end_seen(const LayoutState* s, const Token* t) {
+  static Token line_end = [] {
+    Token n{};
+    n.kind = TK_NEWLINE;
+    n.text = n.own_text;
+    n.capacity = TOKEN_TEXT_SIZE;
+    return n;
+  }();
+  return s->opt_strip && !s->opt_reformat && t->dropped_lines ? &line_end : t;
+}
+
 const Token* look_ahead(LayoutState* s, Reading* r) {
-  if (!r->next) r->next = next_token<ModernMode>(s);
+  if (!r->next) r->next = line_end_seen(s, next_token<ModernMode>(s));
   return r->next;
 }
 

@@ -68,6 +68,9 @@ template <class Mode>
 static __attribute__((noinline)) void format_in_context(LayoutState* s) {
   Reading r;
   int kind = s->cur->kind;
+  // With -x and without -b the line ends of the comments dropped before
+  // the token stay: it follows a line end, as a second run reads it.
+  if (s->opt_strip && !s->opt_reformat && s->cur->dropped_lines) s->layout.after_newline = 1;
   switch (kind) {
     case TK_NEWLINE:
       fast_line_end_before(s, &r);
