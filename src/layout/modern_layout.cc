@@ -497,7 +497,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_begun = 1;
     c->statement_first = r->sort;
     c->statement_tokens = 1;
-    c->statement_began_line = started_line;
+    // The reference line of the habits' votes: never a closer's, which
+    // sets no declaration's column (line_level_now).
+    c->statement_began_line = started_line && r->sort != SORT_CLOSE;
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
