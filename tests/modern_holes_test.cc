@@ -425,6 +425,7 @@ TEST(ModernHoles, BackslashesAndSplicesAtTheInputsEnd) {
       {"a lone backslash, a form feed, the end", "\n0x1p-30\\\f", nullptr},
       {"a directive's backslash, a form feed, the end", "#define X \\\f", nullptr},
       {"a lone backslash, two vertical tabs, the end", "a\\\v\v", nullptr},
+      {"a directive's backslash, a blank and a vertical tab, the end", "#define X \\ \v", nullptr},
       {"a quote left open before a splice and the end", "#if 0\n'module-//\\\n", nullptr},
       {"a splice after '[' at the end, no blank before it", "[\\\n", contains("[\\\n")},
       {"the same with a blank and an empty line after it", "[\\ \n\n", nullptr},

@@ -45,13 +45,15 @@ PLIM_INLINE bool may_break_before(const LayoutState* s) {
 }
 
 // Whether a line end written after t would make it a splice: t ends in a
-// backslash, form feeds and vertical tabs after it aside, as only a token
-// at the input's end can (no_line_end_after_final_backslash).
+// backslash, blanks, tabs, form feeds and vertical tabs after it aside, as
+// only a token at the input's end can (no_line_end_after_final_backslash).
 template <class Mode>
 PLIM_INLINE bool ends_in_backslash(const Token* t) {
   if (!Mode::no_line_end_after_final_backslash) return false;
   int n = t->length;
-  while (n > 0 && (t->text[n - 1] == '\f' || t->text[n - 1] == '\v')) n--;
+  while (n > 0 && (t->text[n - 1] == '\f' || t->text[n - 1] == '\v' || t->text[n - 1] == ' ' ||
+                   t->text[n - 1] == '\t'))
+    n--;
   return n > 0 && t->text[n - 1] == '\\';
 }
 
