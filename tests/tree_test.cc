@@ -167,7 +167,7 @@ TEST_F(TreeTest, CheckAndListStatuses) {
     std::string summary;
   } cases[] = {
       {{"--check", "clean"}, 0, "", "1 file seen, 0 would change, 0 refused"},
-      {{"--check", "dirty"}, 1, "dirty/a.cc\ndirty/c.h\n",
+      {{"--check", "dirty"}, 1, "dirty/a.cc:1: would change\ndirty/c.h:1: would change\n",
        "3 files seen, 2 would change, 0 refused"},
       {{"--check", "refused"}, 1, "", "2 files seen, 0 would change, 1 refused"},
       {{"--check", "empty"}, 0, "", "0 files seen, 0 would change, 0 refused"},
@@ -206,7 +206,7 @@ TEST_F(TreeTest, OutputFollowsTheWalkWhateverTheNumberOfThreads) {
     put("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment);
   }
   std::string expected_out, expected_err;
-  for (const std::string& name : order) expected_out += name + "\n";
+  for (const std::string& name : order) expected_out += name + ":1: would change\n";
   for (int i = 0; i < 40; i++)
     expected_err += "plim-tree: " +
                     stopped_at("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment) +
