@@ -17,7 +17,7 @@ const char tree_usage[] =
     "  --check    write nothing; print FILE:LINE: would change for each file\n"
     "             that would, with its first line to change; status 1 when\n"
     "             one would (or a file cannot be formatted)\n"
-    "  --diff     with --check: print a unified diff for each such file instead\n"
+    "  --diff     as --check, with a unified diff for each such file instead\n"
     "  --list     write nothing; name each file that would change; status 0\n"
     "             unless a file cannot be formatted (with --check, its status)\n"
     "  -jN        N worker threads, 1 to 1024 (default: one per core)\n"
@@ -25,7 +25,8 @@ const char tree_usage[] =
     "             would change is refused\n"
     "  --no-config  read no .plim file\n"
     "  --stdin-name NAME  format standard input to standard output as the file\n"
-    "             NAME would be: its .plim, NAME in messages; NAME is not opened\n"
+    "             NAME would be (its .plim, NAME in messages), or give it back\n"
+    "             unchanged when it cannot be; NAME itself is never opened\n"
     "  --         every argument after it is a PATH (also one that starts\n"
     "             with '-'; or write ./-name)\n"
     "  --help     show this text;  --version  show the version\n"
@@ -46,7 +47,8 @@ const char tree_usage[] =
     "\n"
     "Exit status: 0 done (nothing would change, for --check); 1 a file would\n"
     "change (--check) or could not be formatted or replaced, or a folder could\n"
-    "not be read; 2 a wrong argument; 130 interrupted.\n";
+    "not be read; 2 a wrong argument or a .plim that cannot be used, nothing\n"
+    "done; 130 interrupted.\n";
 
 namespace {
 

@@ -134,11 +134,11 @@ std::string unreadable_folders(size_t n) {
   return ", " + std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read";
 }
 
-// The reason and the usage line; the whole text is for --help.
+// The reason and the usage lines; the whole text is for --help.
 int usage_error(const std::string& why) {
   std::string usage = tree_usage;
   fprintf(stderr, "plim-tree: %s\n%s(plim-tree --help tells more)\n", why.c_str(),
-          usage.substr(0, usage.find('\n') + 1).c_str());
+          usage.substr(0, usage.find("\n\n") + 1).c_str());
   return 2;
 }
 
