@@ -38,8 +38,7 @@ class OptionsFileTest : public TreeTest {
 
   // Runs in folder, under root_, with text on standard input.
   TreeRun run_in(const std::string& in, const std::vector<std::string>& args,
-                 const std::string& input = "") {
-    How how;
+                 const std::string& input = "", How how = How()) {
     if (!input.empty()) {
       write_file(root_ + ".in", input);
       how.input = root_ + ".in";
@@ -98,6 +97,28 @@ TEST_F(OptionsFileTest, FoundAboveTheWorkingFolderAndPastDotDot) {
   TreeRun absolute = run_in("proj/lib", {root_ + "/proj/src/deep"});
   EXPECT_EQ(absolute.status, 0) << absolute.err;
   EXPECT_EQ(get("proj/src/deep/d.h"), formatted(kText, {"-i2", "-b"}));
+}
+
+// A folder above that this user may not search ends the search: no
+// project of theirs is above it.
+TEST_F(OptionsFileTest, FolderThisUserMayNotSearchEndsTheSearch) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user in a folder it cannot reach";
+  struct passwd* nobody = getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "there is no user nobody to run as";
+  How how;
+  how.user = nobody->pw_uid;
+  how.group = nobody->pw_gid;
+  ASSERT_EQ(chmod(path("proj").c_str(), 0700), 0);
+  const std::string defaults = "--- a/./d.h\n+++ b/./d.h\n" + unified_hunks(kText, formatted(kText));
+  TreeRun r = run_in("proj/src/deep", {"--diff", "."}, "", how);
+  if (r.status == 126) GTEST_SKIP() << "the user nobody cannot run " PLIM_TREE_BINARY;
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, defaults);
+  // Root may search it, and finds the project's.
+  TreeRun root = run_in("proj/src/deep", {"--diff", "."});
+  EXPECT_EQ(root.out, "--- a/./d.h\n+++ b/./d.h\n" +
+                          unified_hunks(kText, formatted(kText, {"-i2", "-b"})));
+  ASSERT_EQ(chmod(path("proj").c_str(), 0755), 0);
 }
 
 TEST_F(OptionsFileTest, BadFileStopsTheRunBeforeAnyFileIsFormatted) {

@@ -25,10 +25,16 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // The .plim in the folder dir: its index in files->found, -1 when there is
-// none, or -2 with *error.
+// none, -3 when the folder may not be searched (the search ends there: no
+// project of this user's is above it), or -2 with *error.
 int read_here(int dir, const std::string& folder_shown, OptionsFiles* files,
               std::string* error) {
   const std::string shown = joined(folder_shown, kOptionsFileName);
+  struct stat there;
+  if (fstatat(dir, kOptionsFileName, &there, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return -1;
+    if (errno == EACCES) return -3;
+  }
   int fd = openat(dir, kOptionsFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return -1;
@@ -162,7 +168,8 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
       here = read_here(dir, shown, files, error);
       passed.push_back(at);
       passed_ids.push_back(id);
-      done = here != -1;
+      done = here != -1;  // found, or a folder this user may not search
+      if (here == -3) here = -1;
     }
     if (here == -2) {
       folder_release(folders, at);
@@ -186,6 +193,7 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
     folder_release(folders, at);
     up_shown = joined(shown, "..");
     below = id;
+    if (up < 0 && failure == EACCES) break;
     if (up < 0) {
       *error = "cannot look for " + std::string(kOptionsFileName) + " in " + up_shown + ": " +
                std::strerror(failure);
@@ -208,19 +216,21 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
       result = same->second;
       break;
     }
-    result = read_here(up, up_shown, files, error);
-    if (result == -2) {
+    int here = read_here(up, up_shown, files, error);
+    if (here == -2) {
       close(up);
       return false;
     }
     passed_ids.push_back(id);
-    if (result >= 0) break;
+    result = here == -3 ? -1 : here;
+    if (here != -1) break;  // found, or a folder this user may not search
     int next = openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     int failure = errno;
     close(up);
     up = next;
     up_shown = joined(up_shown, "..");
     below = id;
+    if (up < 0 && failure == EACCES) break;
     if (up < 0) {
       *error = "cannot look for " + std::string(kOptionsFileName) + " in " + up_shown + ": " +
                std::strerror(failure);
