@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     return end_early(usage_error(error), &stop);
   }
   // Every .plim is read, and must be usable, before any file is formatted.
-  bool options_ok = !stop && options_for_items(&folders, args, &items, &settings.options, &error);
+  bool options_ok = !stop && options_for_items(&folders, args, &items, &settings.options, stop, &error);
   for (size_t i = 1; options_ok && i < settings.options.size(); i++)
     if (plim::check_options(settings.options[i], &field) != plim::Status::ok) {
       error = std::string("an option of a .plim is out of range: ") + field;

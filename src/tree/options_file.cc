@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tree/test_hook.h"
+
 const char kOptionsFileName[] = ".plim";
 
 namespace {
@@ -133,7 +135,8 @@ plim::Options combined_options(const TreeArguments& args, const FileOptions* fil
 }
 
 bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
-                       std::string* error) {
+                       std::string* error, bool* folder_failed) {
+  *folder_failed = false;
   std::vector<int> passed;  // folders of the table with no .plim of their own
   std::vector<std::pair<dev_t, ino_t>> passed_ids;
   int result = -1;
@@ -151,7 +154,8 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
     std::string why;
     int dir = folder_open(folders, at, &why);
     if (dir < 0) {
-      *error = "cannot look for " + std::string(kOptionsFileName) + ": " + why;
+      *error = why;
+      *folder_failed = true;
       return false;
     }
     const Folder& d = folders->list[static_cast<size_t>(at)];
@@ -195,8 +199,8 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
     below = id;
     if (up < 0 && failure == EACCES) break;
     if (up < 0) {
-      *error = "cannot look for " + std::string(kOptionsFileName) + " in " + up_shown + ": " +
-               std::strerror(failure);
+      *error = "cannot open " + up_shown + ": " + std::strerror(failure);
+      *folder_failed = true;
       return false;
     }
     break;
@@ -204,8 +208,8 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
   while (up >= 0) {
     struct stat info;
     if (fstat(up, &info) != 0) {
-      *error = "cannot look for " + std::string(kOptionsFileName) + " in " + up_shown + ": " +
-               std::strerror(errno);
+      *error = "cannot open " + up_shown + ": " + std::strerror(errno);
+      *folder_failed = true;
       close(up);
       return false;
     }
@@ -232,8 +236,8 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
     below = id;
     if (up < 0 && failure == EACCES) break;
     if (up < 0) {
-      *error = "cannot look for " + std::string(kOptionsFileName) + " in " + up_shown + ": " +
-               std::strerror(failure);
+      *error = "cannot open " + up_shown + ": " + std::strerror(failure);
+      *folder_failed = true;
       return false;
     }
   }
@@ -256,15 +260,26 @@ std::string options_file_trusted(const OptionsFiles::Found& found, const std::st
 }
 
 bool options_for_items(Folders* folders, const TreeArguments& args, std::vector<WalkItem>* items,
-                       std::vector<plim::Options>* options, std::string* error) {
+                       std::vector<plim::Options>* options, const std::atomic<bool>& stop,
+                       std::string* error) {
   options->assign(1, combined_options(args, nullptr));
   if (args.no_config) return true;
   OptionsFiles files;
   std::map<int, int> slot;  // found -> index in *options
   for (WalkItem& item : *items) {
+    if (stop) return true;
     if (!item.error.empty()) continue;
+    test_hook(HookPoint::before_options, item_shown(folders, item), stop);
     int found = -1;
-    if (!find_options_file(folders, item.folder, &files, &found, error)) return false;
+    bool folder_failed = false;
+    if (!find_options_file(folders, item.folder, &files, &found, error, &folder_failed)) {
+      if (!folder_failed) return false;
+      // A folder moved or swapped since the walk: this file is left, as
+      // its own run would leave it, and the others go on.
+      item.error = "left as it was: " + *error;
+      error->clear();
+      continue;
+    }
     if (found < 0) continue;
     const OptionsFiles::Found& f = files.found[static_cast<size_t>(found)];
     std::string why = options_file_trusted(f, item_shown(folders, item), item.owner);

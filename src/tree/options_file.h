@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,12 +54,14 @@ struct OptionsFiles {
 // folder above it, up to "/", each reached through descriptors only
 // (the one above a folder through its "..", where the run holds no other
 // way to it). Sets *found to its index in files->found, or -1 when there
-// is none. Returns false with *error ("PATH:LINE: REASON" or "PATH:
-// REASON") for a .plim that cannot be read or used: a symbolic link, not
-// a regular file, larger than 64 KiB, writable by every user, or not
-// parsed.
+// is none. A folder above that this user may not search ends the search.
+// Returns false with *error ("PATH:LINE: REASON" or "PATH: REASON") for a
+// .plim that cannot be read or used: a symbolic link, not a regular file,
+// larger than 64 KiB, writable by every user, or not parsed; or, with
+// *folder_failed set, when a folder on the way can no longer be opened as
+// the one found (moved, or swapped for a link, since the walk).
 bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
-                       std::string* error);
+                       std::string* error, bool* folder_failed);
 
 // Whether the .plim found may set the options of a file owned by
 // file_owner (-1 for a file that does not exist): only when it belongs to
@@ -71,8 +74,11 @@ std::string options_file_trusted(const OptionsFiles::Found& found, const std::st
 // Sets the options of each file among items: its index in *options, which
 // this fills, 0 for the command line's alone (all files with --no-config).
 // Returns false with *error at the first .plim that cannot be used, before
-// any file is formatted.
+// any file is formatted. A file whose folder can no longer be reached gets
+// that as its error, and is left as it is.
+// Stops early, returning true, when stop is set.
 bool options_for_items(Folders* folders, const TreeArguments& args, std::vector<WalkItem>* items,
-                       std::vector<plim::Options>* options, std::string* error);
+                       std::vector<plim::Options>* options, const std::atomic<bool>& stop,
+                       std::string* error);
 
 #endif

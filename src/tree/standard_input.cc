@@ -64,9 +64,12 @@ int format_standard_input(const TreeArguments& args, Folders* folders,
     int folder = -1, found = -1;
     long owner = -1;
     OptionsFiles files;
-    if (!find_named_folder(folders, name, &folder, &owner, &error) ||
-        !find_options_file(folders, folder, &files, &found, &error))
-      return fail(error, 2);
+    bool folder_failed = false;
+    if (!find_named_folder(folders, name, &folder, &owner, &error)) return fail(error, 2);
+    if (!find_options_file(folders, folder, &files, &found, &error, &folder_failed))
+      return fail(folder_failed ? name + ": cannot look for " + kOptionsFileName + ": " + error
+                                : error,
+                  2);
     if (found >= 0) {
       const OptionsFiles::Found& f = files.found[static_cast<size_t>(found)];
       error = options_file_trusted(f, name, owner);
