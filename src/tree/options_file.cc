@@ -26,23 +26,27 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// The .plim in the folder dir: its index in files->found, -1 when there is
-// none, -3 when the folder may not be searched (the search ends there: no
-// project of this user's is above it), or -2 with *error.
+// What read_here finds beside an index in files->found.
+const int kNone = -1;          // no .plim here
+const int kBad = -2;           // one that cannot be used: *error says why
+const int kUnsearchable = -3;  // a folder this user may not search: the
+                               // search ends, as no project of theirs is above
+
+// The .plim in the folder dir.
 int read_here(int dir, const std::string& folder_shown, OptionsFiles* files,
               std::string* error) {
   const std::string shown = joined(folder_shown, kOptionsFileName);
   struct stat there;
   if (fstatat(dir, kOptionsFileName, &there, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return -1;
-    if (errno == EACCES) return -3;
+    if (errno == ENOENT || errno == ENOTDIR) return kNone;
+    if (errno == EACCES) return kUnsearchable;
   }
   int fd = openat(dir, kOptionsFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return -1;
+    if (errno == ENOENT) return kNone;
     *error = shown + (errno == ELOOP ? std::string(": a symbolic link: not followed")
                                      : ": cannot read: " + std::string(std::strerror(errno)));
-    return -2;
+    return kBad;
   }
   struct stat info;
   std::string why, text;
@@ -72,13 +76,13 @@ int read_here(int dir, const std::string& folder_shown, OptionsFiles* files,
   close(fd);
   if (!why.empty()) {
     *error = shown + ": " + why;
-    return -2;
+    return kBad;
   }
   OptionsFiles::Found found{shown, info.st_uid, FileOptions()};
   long line = 0;
   if (!parse_options_file(text, &found.options, &line, &why)) {
     *error = shown + ":" + std::to_string(line) + ": " + why;
-    return -2;
+    return kBad;
   }
   files->found.push_back(found);
   return static_cast<int>(files->found.size() - 1);
@@ -139,7 +143,7 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
   *folder_failed = false;
   std::vector<int> passed;  // folders of the table with no .plim of their own
   std::vector<std::pair<dev_t, ino_t>> passed_ids;
-  int result = -1;
+  int result = kNone;
   int at = k;
   int up = -1;  // a folder above the table's, by descriptor, and its name
   std::string up_shown;
@@ -161,7 +165,7 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
     const Folder& d = folders->list[static_cast<size_t>(at)];
     std::pair<dev_t, ino_t> id(d.dev, d.ino);
     auto same = files->by_identity.find(id);
-    int here = -1;
+    int here = kNone;
     std::string shown;
     if (same != files->by_identity.end()) {
       here = same->second;
@@ -172,10 +176,10 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
       here = read_here(dir, shown, files, error);
       passed.push_back(at);
       passed_ids.push_back(id);
-      done = here != -1;  // found, or a folder this user may not search
-      if (here == -3) here = -1;
+      done = here != kNone;  // found, or a folder this user may not search
+      if (here == kUnsearchable) here = kNone;
     }
-    if (here == -2) {
+    if (here == kBad) {
       folder_release(folders, at);
       return false;
     }
@@ -221,13 +225,13 @@ bool find_options_file(Folders* folders, int k, OptionsFiles* files, int* found,
       break;
     }
     int here = read_here(up, up_shown, files, error);
-    if (here == -2) {
+    if (here == kBad) {
       close(up);
       return false;
     }
     passed_ids.push_back(id);
-    result = here == -3 ? -1 : here;
-    if (here != -1) break;  // found, or a folder this user may not search
+    result = here == kUnsearchable ? kNone : here;
+    if (here != kNone) break;  // found, or a folder this user may not search
     int next = openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     int failure = errno;
     close(up);
