@@ -1,7 +1,10 @@
 #include "tree/arguments.h"
 
 const char tree_usage[] =
-    "usage: plim-tree [--check] [--list] [-jN] [--classic] [PLIM OPTIONS] PATH...\n"
+    "usage: plim-tree [--check [--diff] | --list] [-jN] [--classic] [--no-config]\n"
+    "                 [PLIM OPTIONS] PATH...\n"
+    "       plim-tree [--check [--diff] | --list] [--classic] [--no-config]\n"
+    "                 [PLIM OPTIONS] --stdin-name NAME < FILE\n"
     "\n"
     "Formats C and C++ sources in place, each file replaced atomically and only\n"
     "when its text changes and the program it holds is kept, token for token,\n"
@@ -11,13 +14,19 @@ const char tree_usage[] =
     "             .c .cc .cpp .cxx .c++ .h .hh .hpp .hxx .h++ .inl .ipp .tcc\n"
     "             files; hidden folders and symbolic links are skipped, and a\n"
     "             PATH that holds a symbolic link is refused\n"
-    "  --check    write nothing; name each file that would change; status 1\n"
-    "             when one would (or a file cannot be formatted)\n"
+    "  --check    write nothing; print FILE:LINE: would change for each file\n"
+    "             that would, with its first line to change; status 1 when\n"
+    "             one would (or a file cannot be formatted)\n"
+    "  --diff     as --check, with a unified diff for each such file instead\n"
     "  --list     write nothing; name each file that would change; status 0\n"
-    "             unless a file cannot be formatted\n"
+    "             unless a file cannot be formatted (with --check, its status)\n"
     "  -jN        N worker threads, 1 to 1024 (default: one per core)\n"
     "  --classic  format by plim's rules without -m; a file whose tokens they\n"
     "             would change is refused\n"
+    "  --no-config  read no .plim file\n"
+    "  --stdin-name NAME  format standard input to standard output as the file\n"
+    "             NAME would be (its .plim, NAME in messages), or give it back\n"
+    "             unchanged when it cannot be; NAME itself is never opened\n"
     "  --         every argument after it is a PATH (also one that starts\n"
     "             with '-'; or write ./-name)\n"
     "  --help     show this text;  --version  show the version\n"
@@ -27,13 +36,19 @@ const char tree_usage[] =
     "line before), -c (column-1 comments stay), -x (strip), -iN (indent width,\n"
     "0 to 20), -tN (indent with tabs, a stop every N columns, 0 to 20).\n"
     "\n"
+    "A file named .plim in a file's folder, or the nearest folder above it,\n"
+    "holds options for it: PLIM OPTIONS and --classic, '#' starting a comment.\n"
+    "Options given here are added to its own; -iN, -tN, -m and --classic given\n"
+    "here replace its own.\n"
+    "\n"
     "A file with more than one name (hard links) is not replaced, as that would\n"
     "part its names; access to a replaced file never widens: its owner, group,\n"
     "mode, ACL and extended attributes are kept, or it is not replaced.\n"
     "\n"
     "Exit status: 0 done (nothing would change, for --check); 1 a file would\n"
     "change (--check) or could not be formatted or replaced, or a folder could\n"
-    "not be read; 2 a wrong argument; 130 interrupted.\n";
+    "not be read; 2 a wrong argument or a .plim that cannot be used, nothing\n"
+    "done; 130 interrupted.\n";
 
 namespace {
 
@@ -56,17 +71,46 @@ bool unknown(const std::string& a, std::string* error) {
   return false;
 }
 
+}  // namespace
+
+bool read_plim_option(const std::string& a, std::vector<std::string>* options, bool* known,
+                      std::string* error) {
+  unsigned n = 0;
+  *known = true;
+  if (a == "-m" || a == "-b" || a == "-l" || a == "-c" || a == "-x") {
+    options->push_back(a);
+  } else if (a.compare(0, 2, "-i") == 0 || a.compare(0, 2, "-t") == 0) {
+    if (!read_number(a, 0, 20, &n)) {
+      *error = "'" + a + "': " + a.substr(0, 2) + " takes a width from 0 to 20, as in " +
+               a.substr(0, 2) + "4";
+      return false;
+    }
+    options->push_back(a);
+  } else {
+    *known = false;
+  }
+  return true;
+}
+
+namespace {
+
 // One option; false with *error set for one that is not in the usage text.
 bool read_option(const std::string& a, TreeArguments* out, std::string* error) {
   unsigned n = 0;
-  if (a == "--check") {
+  bool known = false;
+  if (!read_plim_option(a, &out->plim_options, &known, error)) return false;
+  if (known) {
+    if (a == "-m") out->modern = true;
+  } else if (a == "--check") {
     out->check = true;
   } else if (a == "--list") {
     out->list = true;
+  } else if (a == "--diff") {
+    out->diff = true;
   } else if (a == "--classic") {
     out->classic = true;
-  } else if (a == "-m" || a == "-b" || a == "-l" || a == "-c" || a == "-x") {
-    out->plim_options.push_back(a);
+  } else if (a == "--no-config") {
+    out->no_config = true;
   } else if (a.compare(0, 2, "-j") == 0) {
     // More threads than this only costs memory.
     if (!read_number(a, 1, 1024, &n)) {
@@ -74,13 +118,6 @@ bool read_option(const std::string& a, TreeArguments* out, std::string* error) {
       return false;
     }
     out->jobs = n;
-  } else if (a.compare(0, 2, "-i") == 0 || a.compare(0, 2, "-t") == 0) {
-    if (!read_number(a, 0, 20, &n)) {
-      *error = "'" + a + "': " + a.substr(0, 2) + " takes a width from 0 to 20, as in " +
-               a.substr(0, 2) + "4";
-      return false;
-    }
-    out->plim_options.push_back(a);
   } else if (a == "-") {
     *error = "'-': plim-tree formats files in place; use plim - for standard input";
     return false;
@@ -95,8 +132,11 @@ bool read_option(const std::string& a, TreeArguments* out, std::string* error) {
 bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* out,
                           std::string* error) {
   *out = TreeArguments();
-  for (const std::string& a : args) {
+  const std::string stdin_option = "--stdin-name";
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
     if (a == "--") break;
+    if (a == stdin_option) i++;  // its NAME may be anything
     if (a == "--help") {
       out->help = true;
       return true;
@@ -107,8 +147,8 @@ bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* o
     }
   }
   bool options_done = false;
-  bool modern = false;
-  for (const std::string& a : args) {
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
     if (options_done || a.empty() || a[0] != '-') {
       if (a.empty()) {
         *error = "'': No such file or directory";
@@ -117,16 +157,41 @@ bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* o
       out->paths.push_back(a);
     } else if (a == "--") {
       options_done = true;
+    } else if (a == stdin_option || a.compare(0, stdin_option.size() + 1, stdin_option + "=") == 0) {
+      std::string name;
+      if (a == stdin_option) {
+        if (i + 1 == args.size()) {
+          *error = "--stdin-name takes the NAME of the file that standard input stands for";
+          return false;
+        }
+        name = args[++i];
+      } else {
+        name = a.substr(stdin_option.size() + 1);
+      }
+      if (name.empty()) {
+        *error = "--stdin-name '': a NAME is a file name, such as src/main.cc";
+        return false;
+      }
+      out->stdin_given = true;
+      out->stdin_name = name;
     } else if (!read_option(a, out, error)) {
       return false;
     }
-    if (!options_done && a == "-m") modern = true;
   }
-  if (out->classic && modern) {
+  if (out->classic && out->modern) {
     *error = "--classic and -m cannot be used together";
     return false;
   }
-  if (out->paths.empty()) {
+  if (out->list && out->diff) {
+    *error = "--list and --diff cannot be used together: --diff prints more than names";
+    return false;
+  }
+  if (out->stdin_given && !out->paths.empty()) {
+    *error = "--stdin-name formats standard input: no PATH goes with it ('" + out->paths[0] +
+             "')";
+    return false;
+  }
+  if (out->paths.empty() && !out->stdin_given) {
     *error = "no PATH given";
     return false;
   }

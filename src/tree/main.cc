@@ -17,9 +17,11 @@
 #include "tree/arguments.h"
 #include "tree/format_file.h"
 #include "tree/interrupt.h"
+#include "tree/options_file.h"
 #include "tree/process.h"
 #include "tree/progress.h"
 #include "tree/replace.h"
+#include "tree/standard_input.h"
 #include "tree/walk.h"
 
 #ifndef PLIM_TREE_VERSION
@@ -30,17 +32,24 @@ namespace {
 
 // The workers take files in walk order and leave each result in its own
 // place; the main thread prints them in that order as they complete, so
-// the output does not depend on the number of workers.
+// the output does not depend on the number of workers. What waits to be
+// printed (diffs, mostly) is bounded: past the budget a worker takes no
+// new file but the one to be printed next.
 struct Pool {
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable changed;  // a result is ready, or a worker ended
+  std::condition_variable room;     // a result was printed
   std::vector<FileResult> results;
   std::vector<char> ready;
   size_t next = 0;       // the next file to hand out
+  size_t printed = 0;    // the next file to print
+  uint64_t waiting = 0;  // bytes of the results done but not yet printed
   size_t running = 0;    // workers not yet finished
   uint64_t bytes = 0;    // bytes of the files done
   size_t done = 0;       // files done
 };
+
+const uint64_t kWaitingBudget = uint64_t{64} << 20;
 
 struct Counts {
   size_t seen = 0;
@@ -54,12 +63,16 @@ void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* 
   for (;;) {
     size_t i;
     {
-      std::lock_guard<std::mutex> hold(pool->lock);
+      std::unique_lock<std::mutex> hold(pool->lock);
+      while (!*settings->stop && pool->next != items->size() && pool->next != pool->printed &&
+             pool->waiting > kWaitingBudget)
+        pool->room.wait(hold);
       if (*settings->stop || pool->next == items->size()) break;
       i = pool->next++;
     }
     FileResult r = format_file((*items)[i], *settings, worker);
     std::lock_guard<std::mutex> hold(pool->lock);
+    pool->waiting += r.report.size() + r.message.size();
     pool->bytes += r.bytes;
     pool->done++;
     pool->results[i] = std::move(r);
@@ -76,10 +89,10 @@ void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* 
 bool stdout_failed = false;
 int stdout_errno = 0;
 
-void print_name(const std::string& name, Progress* progress) {
+void print_report(const std::string& report, Progress* progress) {
   static const bool to_terminal = isatty(STDOUT_FILENO) == 1;
   if (to_terminal) progress_clear(progress);
-  if (fputs(name.c_str(), stdout) < 0 || fputc('\n', stdout) < 0 ||
+  if (fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
       (to_terminal && fflush(stdout) != 0)) {
     stdout_failed = true;
     stdout_errno = errno;
@@ -93,13 +106,12 @@ void print_message(const std::string& message, Progress* progress) {
   fprintf(stderr, "plim-tree: %s\n", message.c_str());
 }
 
-void print_result(const FileResult& r, const std::string& name, bool write, Counts* counts,
-                  Progress* progress) {
+void print_result(const FileResult& r, Counts* counts, Progress* progress) {
   if (r.outcome != Outcome::interrupted && r.outcome != Outcome::unreadable) counts->seen++;
   switch (r.outcome) {
     case Outcome::changed:
       counts->changed++;
-      if (!write) print_name(name, progress);
+      if (!r.report.empty()) print_report(r.report, progress);
       break;
     case Outcome::refused:
       counts->refused++;
@@ -122,11 +134,11 @@ std::string unreadable_folders(size_t n) {
   return ", " + std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read";
 }
 
-// The reason and the usage line; the whole text is for --help.
+// The reason and the usage lines; the whole text is for --help.
 int usage_error(const std::string& why) {
   std::string usage = tree_usage;
   fprintf(stderr, "plim-tree: %s\n%s(plim-tree --help tells more)\n", why.c_str(),
-          usage.substr(0, usage.find('\n') + 1).c_str());
+          usage.substr(0, usage.find("\n\n") + 1).c_str());
   return 2;
 }
 
@@ -157,6 +169,7 @@ int main(int argc, char** argv) {
   start_interrupt_watch(&stop, [&pool] {
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.changed.notify_all();
+    pool.room.notify_all();
   });
 
   TreeArguments args;
@@ -173,26 +186,39 @@ int main(int argc, char** argv) {
   }
 
   FormatSettings settings;
-  settings.options = plim::options_from_arguments(args.plim_options);
-  // Today's C++ unless told otherwise: the rules that never change a program.
-  if (!args.classic) settings.options.modern = true;
-  settings.write = !args.check && !args.list;
+  settings.write = !args.check && !args.list && !args.diff;
+  settings.report = args.diff   ? ReportKind::diff
+                    : args.list ? ReportKind::name
+                                : ReportKind::line;
   settings.stop = &stop;
-  std::string probe;
-  if (plim::format("", probe, settings.options) == plim::Status::invalid_options)
-    return end_early(usage_error("these options cannot be used together"), &stop);
+  const char* field = nullptr;
+  if (plim::check_options(combined_options(args, nullptr), &field) != plim::Status::ok)
+    return end_early(usage_error(std::string("an option is out of range: ") + field), &stop);
 
   Folders folders;
   folders_start(&folders);
   settings.folders = &folders;
+  if (args.stdin_given) {
+    int status = format_standard_input(args, &folders, stop);
+    folders_end(&folders);
+    return end_early(status, &stop);
+  }
   std::vector<WalkItem> items;
   if (!walk(&folders, args.paths, stop, &items, &error)) {
     folders_end(&folders);
     return end_early(usage_error(error), &stop);
   }
-  if (stop) {
+  // Every .plim is read, and must be usable, before any file is formatted.
+  bool options_ok = !stop && options_for_items(&folders, args, &items, &settings.options, stop, &error);
+  for (size_t i = 1; options_ok && i < settings.options.size(); i++)
+    if (plim::check_options(settings.options[i], &field) != plim::Status::ok) {
+      error = std::string("an option of a .plim is out of range: ") + field;
+      options_ok = false;
+    }
+  if (stop || !options_ok) {
     folders_end(&folders);
-    return end_early(130, &stop);
+    if (!stop) fprintf(stderr, "plim-tree: %s\n", error.c_str());
+    return end_early(stop ? 130 : 2, &stop);
   }
   unsigned workers = args.jobs ? args.jobs : std::thread::hardware_concurrency();
   if (workers == 0) workers = 1;
@@ -215,11 +241,13 @@ int main(int argc, char** argv) {
       if (pool.ready[printed]) {
         FileResult r = std::move(pool.results[printed]);
         hold.unlock();
-        print_result(r, item_shown(&folders, items[printed]), settings.write, &counts,
-                     &progress);
+        print_result(r, &counts, &progress);
         if (stdout_failed) stop = true;
         printed++;
         hold.lock();
+        pool.printed = printed;
+        pool.waiting -= r.report.size() + r.message.size();
+        pool.room.notify_all();
         continue;
       }
       // Stopped: the files no worker took are not printed.
@@ -257,6 +285,6 @@ int main(int argc, char** argv) {
             counts.changed, change_word, counts.refused, folders_note.c_str());
   if (interrupted) return 130;
   if (stdout_failed || counts.refused > 0 || counts.unreadable > 0) return 1;
-  if (args.check && counts.changed > 0) return 1;
+  if ((args.check || args.diff) && counts.changed > 0) return 1;
   return 0;
 }
