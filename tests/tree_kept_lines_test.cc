@@ -91,6 +91,10 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
       {"-b: the output's token before a region ends its line, the one after begins one", {"-b"},
        "void f() {\n  y(1,\n  /* plim off */ 2 ,\n  /* plim on */ 3 ,\n  4);\n}\n",
        "void f ()\n{\n    y (1,\n  /* plim off */ 2 ,\n  /* plim on */ 3 ,\n        4);\n}\n"},
+      {"-b: a formatted line that holds a comment over lines keeps the output's columns", {"-b"},
+       "void f() {\n  x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n  4); /* a\n     b */\n}\n",
+       "void f ()\n{\n    x = g (1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n"
+       "           4);                     /* a\n                                  b */\n}\n"},
       {"-b -l", {"-b", "-l"},
        "void f() {\nif (x) {\n// plim off\n  a( 1 );\n// plim on\nb(2); }\n}\n",
        "void f () {\n    if (x) {\n// plim off\n  a( 1 );\n// plim on\n        b (2);\n    }\n}\n"},
@@ -149,6 +153,11 @@ TEST(KeptLines, KeepsTheLinesOutsideTheRangesAndWidensOverTokens) {
     ASSERT_TRUE(kept_lines(input, options_of({}), &c.formatted, &kept));
     EXPECT_EQ(kept, c.kept) << ::testing::PrintToString(c.formatted);
   }
+  // A splice joins the next line to its own: they are kept together.
+  std::vector<LineRange> spliced = {{2, 3}};
+  std::vector<LineRange> joined;
+  ASSERT_TRUE(kept_lines("int a = 1 + \\\n  2;\nint b;\n", options_of({}), &spliced, &joined));
+  EXPECT_EQ(joined, (std::vector<LineRange>{{1, 2}}));
   // The region's lines and the lines outside the ranges are kept together.
   std::vector<LineRange> kept, lines = {{1, 4}};
   ASSERT_TRUE(kept_lines("int a;\n// plim off\nint b;\n// plim on\nint c;\n", options_of({}),

@@ -16,6 +16,14 @@ bool ends_line(std::string_view text, size_t p) {
   return text[p] == '\n' || (text[p] == '\r' && (p + 1 == text.size() || text[p + 1] != '\n'));
 }
 
+// The lines of a text: its line ends, and one more for a last line
+// without one.
+long line_count(std::string_view text) {
+  long n = 0;
+  for (size_t i = 0; i < text.size(); i++) n += ends_line(text, i);
+  return n + (!text.empty() && !ends_line(text, text.size() - 1));
+}
+
 // The tokens of a text as -m's scanner reads them, line ends aside, each
 // with the bytes and the lines it covers. The scanner works on the text in
 // place, so where it stops after a token is where the token ends.
@@ -30,12 +38,14 @@ struct Tokens {
   size_t begin = 0, end = 0;
   long first_line = 1, last_line = 1;
   size_t read = 0;  // where the scanner stands
+  long lines = 0;   // of the text
 
   Tokens() { token_init(&token); }
   ~Tokens() { token_release_text(&token); }
 
   bool open(std::string_view t, const plim::Options& options) {
     text = t;
+    lines = line_count(text);
     scan.reset(new (std::nothrow) ScanState);
     if (!scan) return false;
     in_open_memory(&scan->input, text.data(), text.size());
@@ -77,19 +87,13 @@ struct Tokens {
       }
       if (!comments && (kind == TK_BLOCK_COMMENT || kind == TK_LINE_COMMENT)) continue;
       first_line = line_at(begin);
-      last_line = line_at(end - 1);
+      // A splice ends with its line end: it joins the next line to its own.
+      last_line = kind == TK_SPLICE && ends_line(text, end - 1) ? std::min(line_at(end), lines)
+                                                                 : line_at(end - 1);
       return true;
     }
   }
 };
-
-// The lines of a text: its line ends, and one more for a last line
-// without one.
-long line_count(std::string_view text) {
-  long n = 0;
-  for (size_t i = 0; i < text.size(); i++) n += ends_line(text, i);
-  return n + (!text.empty() && !ends_line(text, text.size() - 1));
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -175,6 +179,7 @@ struct Boundary {
   bool line_end;       // a line end follows out_end (the output had none there)
   size_t out_begin;
   std::string indent;  // before out_begin (the output had no line start there)
+  bool mid_line = false;  // out_begin is within an output line
 };
 
 // The text being built from runs of kept and formatted lines.
@@ -185,6 +190,7 @@ struct Splice {
   bool kept;             // the current run is of kept lines
   size_t from;           // where it begins: in input when kept, else in output
   std::string indent;    // for a formatted run: what goes before it
+  bool mid_line = false;  // it began within an output line, which has not ended yet
   std::vector<LineRange>* formatted;  // the result's lines from output, when wanted
   long lines = 0;        // the line ends in *result
 
@@ -208,6 +214,7 @@ struct Splice {
       append(input.substr(from, b.in_cut - from));
       from = b.out_begin;
       indent = b.indent;
+      mid_line = b.mid_line;
     } else {
       // Formatted lines with no token between kept ones, where the output
       // had no line end, have no text of their own.
@@ -226,15 +233,15 @@ struct Splice {
 };
 
 // What begins a line for the output's token at p, which the output had
-// after others on its line: the blanks that begin that line; for a token
-// over lines (a block comment, whose lines after the first the output
-// moved with its first), blanks to its own column, so that its lines keep
-// their places.
-std::string line_start_for(std::string_view output, size_t p, bool over_lines) {
+// after others on its line: the blanks that begin that line; or, with
+// to_column, blanks to the token's own column, for a line that holds a
+// token over lines (a block comment, whose lines after the first the
+// output moved with its first), so that those lines keep their places.
+std::string line_start_for(std::string_view output, size_t p, bool to_column) {
   size_t start = p;
   while (start > 0 && output[start - 1] != '\n' && output[start - 1] != '\r') start--;
   std::string indent(output.substr(start, p - start));
-  if (!over_lines) return indent.substr(0, indent.find_first_not_of(" \t"));
+  if (!to_column) return indent.substr(0, indent.find_first_not_of(" \t"));
   for (char& c : indent)
     if (c != '\t') c = ' ';
   return indent;
@@ -276,7 +283,7 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
            first_lf != std::string_view::npos && first_lf > 0 && output[first_lf - 1] == '\r'
                ? "\r\n"
                : "\n",
-           !kept.empty() && kept.front().first == 1, 0, "", formatted};
+           !kept.empty() && kept.front().first == 1, 0, "", false, formatted};
   size_t c = 0;
   // Input's line starts, counted forward as the boundaries come.
   size_t in_pos = 0;
@@ -305,8 +312,10 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
         b.out_end = g.out_from;
         b.line_end = g.has_token_before;
         b.out_begin = g.out_to;
-        if (g.has_token_after)
+        if (g.has_token_after) {
           b.indent = line_start_for(output, g.out_to, g.token_after_over_lines);
+          b.mid_line = !g.token_after_over_lines;
+        }
       }
       s.cross(b);
     }
@@ -324,6 +333,17 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
     if (!a) break;
     g.next_line = in.first_line;
     g.out_to = out.begin;
+    // A formatted run begun within an output line: a token over lines
+    // later on that line takes the run to its column.
+    if (!s.kept && s.mid_line) {
+      if (output.substr(g.out_from, g.out_to - g.out_from).find_first_of("\r\n") !=
+          std::string_view::npos) {
+        s.mid_line = false;
+      } else if (out.first_line < out.last_line) {
+        s.indent = line_start_for(output, s.from, true);
+        s.mid_line = false;
+      }
+    }
     g.has_token_after = true;
     g.token_after_over_lines = out.first_line < out.last_line;
     if (!cross_gap(g)) return false;
