@@ -59,8 +59,8 @@ const char tree_usage[] =
     "\n"
     "Exit status: 0 done (nothing would change, for --check); 1 a file would\n"
     "change (--check) or could not be formatted or replaced, or a folder could\n"
-    "not be read; 2 a wrong argument or a .plim that cannot be used, nothing\n"
-    "done; 130 interrupted.\n";
+    "not be read; 2 a wrong argument, a .plim that cannot be used, or git\n"
+    "failing for --git (its message follows), nothing done; 130 interrupted.\n";
 
 namespace {
 
