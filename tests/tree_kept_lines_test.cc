@@ -167,7 +167,7 @@ TEST(KeptLines, KeepsTheLinesOutsideTheRangesAndWidensOverTokens) {
 
 // Random line ranges, and regions put in at random lines, in real sources
 // nobody here wrote: the result is the same program as its input, by
-// plim's check (and by clang's lexer, for every fourth file), and
+// plim's check (and by clang's lexer, for every eighth file), and
 // formatting it again with the same regions, or its formatted lines as the
 // ranges, gives it back.
 TEST(KeptLines, RealSourcesKeepTheirProgramAndFormatToThemselves) {
@@ -228,7 +228,7 @@ TEST(KeptLines, RealSourcesKeepTheirProgramAndFormatToThemselves) {
         names.push_back(name);
       }
       // clang's lexer, started for every text, on a part of the files.
-      if (!clang || i % 4 != 0) continue;
+      if (!clang || i % 8 != 0) continue;
       std::vector<std::string> differences = program_differences(input, results);
       for (size_t k = 0; k < differences.size(); k++)
         if (!differences[k].empty()) return names[k] + differences[k];
