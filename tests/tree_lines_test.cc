@@ -83,6 +83,7 @@ TEST_F(LinesTest, WrongLinesAreErrorsAndNothingIsDone) {
   folder("old");
   put("old/.plim", "--classic\n");
   put("old/c.cc", kLines);
+  folder("empty");
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -94,6 +95,7 @@ TEST_F(LinesTest, WrongLinesAreErrorsAndNothingIsDone) {
       {{"--classic", "--lines", "1:2", "a.cc"}, "plim-tree: --lines formats lines only under -m"},
       {{"--lines", "1:2", "a.cc", "b.cc"}, "plim-tree: --lines names lines of one file: give one FILE"},
       {{"--lines", "1:2", "old"}, "plim-tree: --lines names lines of one file: 'old' is a folder"},
+      {{"--lines", "1:2", "empty"}, "plim-tree: --lines names lines of one file: 'empty' is a folder"},
       {{"--lines", "1:2", "old/c.cc"},
        "plim-tree: old/c.cc: --lines formats lines only under -m, and its .plim gives --classic"},
       {{"--git", "--lines", "1:2"}, "plim-tree: --git and --lines cannot be used together"},

@@ -160,7 +160,7 @@ bool lines_of_items(const std::vector<std::string>& paths, bool git, std::vector
     item.lines = k->second;
     named.push_back(std::move(item));
   }
-  if (!git && named.size() != items->size()) {
+  if (!git && (named.empty() || named.size() != items->size())) {
     *error = "--lines names lines of one file: '" + paths[0] + "' is a folder";
     return false;
   }
