@@ -1,6 +1,6 @@
-// What formatting only the lines of a change will need from plim-tree's
-// side: line ranges as --lines names them, the lines that git diff -U0
-// reports, and git run without a shell.
+// What formatting only the lines of a change needs from plim-tree's side:
+// line ranges as --lines names them, the lines that git diff -U0 reports,
+// and git run without a shell.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -91,18 +91,46 @@ TEST(ZeroContextDiff, ReadsTheNewLinesOfEachFile) {
       "@@ -1 +1 @@\n"
       "-a\n"
       "+b\n"
+      "diff --git a/link.h b/link.h\n"  // a symbolic link's target changed
+      "index 1111111..2222222 120000\n"
+      "--- a/link.h\n"
+      "+++ b/link.h\n"
+      "@@ -1 +1 @@\n"
+      "-a.h\n"
+      "\\ No newline at end of file\n"
+      "+b.h\n"
+      "\\ No newline at end of file\n"
+      "diff --git a/sub b/sub\n"  // a submodule
+      "new file mode 160000\n"
+      "index 0000000..3333333\n"
+      "--- /dev/null\n"
+      "+++ b/sub\n"
+      "@@ -0,0 +1 @@\n"
+      "+Subproject commit 3333333\n"
+      "diff --git a/was_link.cc b/was_link.cc\n"  // a link that became a file
+      "old mode 120000\n"
+      "new mode 100644\n"
+      "index 4444444..5555555\n"
+      "--- a/was_link.cc\n"
+      "+++ b/was_link.cc\n"
+      "@@ -1 +1,2 @@\n"
+      "-x.cc\n"
+      "+int a;\n"
+      "+int b;\n"
       "diff --git a/logo.png b/logo.png\n"
       "Binary files a/logo.png and b/logo.png differ\n";
   std::vector<ChangedLines> files;
   std::string error;
   ASSERT_TRUE(parse_zero_context_diff(diff, &files, &error)) << error;
-  ASSERT_EQ(files.size(), 3u);
+  ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(files[0].path, "src/a.cc");
   EXPECT_EQ(files[0].ranges, (std::vector<LineRange>{{2, 2}, {6, 7}, {10, 9}, {20, 20}}));
   EXPECT_EQ(files[1].path, "new.h");
   EXPECT_EQ(files[1].ranges, (std::vector<LineRange>{{1, 3}}));
   EXPECT_EQ(files[2].path, "caf\xc3\xa9 \"x\".cc");
   EXPECT_EQ(files[2].ranges, (std::vector<LineRange>{{1, 1}}));
+  EXPECT_EQ(files[3].path, "was_link.cc");
+  EXPECT_EQ(files[3].ranges, (std::vector<LineRange>{{1, 2}}));
 
   for (const std::string& bad : {std::string("+++ b/a.cc\n@@ -1 +x @@\n"),
                                  std::string("+++ \"b/a.cc\n"), std::string("+++ c/a.cc\n")}) {

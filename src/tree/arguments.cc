@@ -4,7 +4,9 @@ const char tree_usage[] =
     "usage: plim-tree [--check [--diff] | --list] [-jN] [--classic] [--no-config]\n"
     "                 [PLIM OPTIONS] PATH...\n"
     "       plim-tree [--check [--diff] | --list] [--classic] [--no-config]\n"
-    "                 [PLIM OPTIONS] --stdin-name NAME < FILE\n"
+    "                 [PLIM OPTIONS] [--lines N:M]... --stdin-name NAME < FILE\n"
+    "       plim-tree [--check [--diff] | --list] [PLIM OPTIONS] --lines N:M... FILE\n"
+    "       plim-tree [--check [--diff] | --list] [-jN] [PLIM OPTIONS] --git [REV]\n"
     "\n"
     "Formats C and C++ sources in place, each file replaced atomically and only\n"
     "when its text changes and the program it holds is kept, token for token,\n"
@@ -27,9 +29,19 @@ const char tree_usage[] =
     "  --stdin-name NAME  format standard input to standard output as the file\n"
     "             NAME would be (its .plim, NAME in messages), or give it back\n"
     "             unchanged when it cannot be; NAME itself is never opened\n"
+    "  --lines N:M  format only lines N to M (from 1) of the one FILE, or of\n"
+    "             standard input with --stdin-name; repeatable; the other\n"
+    "             lines stay as they are\n"
+    "  --git [REV]  format only the lines that differ from REV (default: the\n"
+    "             index; HEAD, main...) in each changed C and C++ file of the\n"
+    "             git work tree of the working folder; no PATH goes with it\n"
     "  --         every argument after it is a PATH (also one that starts\n"
     "             with '-'; or write ./-name)\n"
     "  --help     show this text;  --version  show the version\n"
+    "\n"
+    "Under -m, the lines from a comment // plim off (or /* plim off */) to a\n"
+    "comment // plim on (or to the end of the file) stay as they are; the\n"
+    "rest is laid out as if they had been formatted. --lines and --git need -m.\n"
     "\n"
     "PLIM OPTIONS, as for plim, each an argument of its own: -m (today's C++,\n"
     "the default here), -b (reformat completely), -l (with -b, braces on the\n"
@@ -47,8 +59,8 @@ const char tree_usage[] =
     "\n"
     "Exit status: 0 done (nothing would change, for --check); 1 a file would\n"
     "change (--check) or could not be formatted or replaced, or a folder could\n"
-    "not be read; 2 a wrong argument or a .plim that cannot be used, nothing\n"
-    "done; 130 interrupted.\n";
+    "not be read; 2 a wrong argument, a .plim that cannot be used, or git\n"
+    "failing for --git (its message follows), nothing done; 130 interrupted.\n";
 
 namespace {
 
@@ -157,6 +169,30 @@ bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* o
       out->paths.push_back(a);
     } else if (a == "--") {
       options_done = true;
+    } else if (a == "--lines" || a.compare(0, 8, "--lines=") == 0) {
+      if (a == "--lines" && i + 1 == args.size()) {
+        *error = "--lines takes FIRST:LAST, the lines to format, as in 10:20";
+        return false;
+      }
+      LineRange range;
+      if (!parse_line_range(a == "--lines" ? args[++i] : a.substr(8), &range, error)) {
+        *error = "--lines " + *error;
+        return false;
+      }
+      out->lines.push_back(range);
+    } else if (a == "--git" || a.compare(0, 6, "--git=") == 0) {
+      out->git = true;
+      // REV, when the next argument is no option; never one that git
+      // could read as an option.
+      if (a != "--git") {
+        out->git_rev = a.substr(6);
+        if (out->git_rev.empty() || out->git_rev[0] == '-') {
+          *error = "--git '" + out->git_rev + "': REV names a commit or branch, as in HEAD or main";
+          return false;
+        }
+      } else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        out->git_rev = args[++i];
+      }
     } else if (a == stdin_option || a.compare(0, stdin_option.size() + 1, stdin_option + "=") == 0) {
       std::string name;
       if (a == stdin_option) {
@@ -191,7 +227,28 @@ bool parse_tree_arguments(const std::vector<std::string>& args, TreeArguments* o
              "')";
     return false;
   }
-  if (out->paths.empty() && !out->stdin_given) {
+  const bool by_lines = !out->lines.empty() || out->git;
+  const char* lines_option = out->git ? "--git" : "--lines";
+  if (by_lines && out->classic) {
+    *error = std::string(lines_option) + " formats lines only under -m: not with --classic";
+    return false;
+  }
+  if (out->git && !out->lines.empty()) {
+    *error = "--git and --lines cannot be used together: --git finds the lines itself";
+    return false;
+  }
+  if (out->git && (out->stdin_given || !out->paths.empty())) {
+    *error = "--git formats the changed files of the work tree: no " +
+             std::string(out->stdin_given ? "--stdin-name" : "PATH ('" + out->paths[0] + "')") +
+             " goes with it";
+    return false;
+  }
+  if (!out->lines.empty() && out->paths.size() > 1) {
+    *error = "--lines names lines of one file: give one FILE, not " +
+             std::to_string(out->paths.size());
+    return false;
+  }
+  if (out->paths.empty() && !out->stdin_given && !out->git) {
     *error = "no PATH given";
     return false;
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tree/line_ranges.h"
+
 struct TreeArguments {
   bool check = false;    // --check: write nothing, status 1 when a file would change
   bool list = false;     // --list: write nothing, name the files that would change
@@ -14,6 +16,9 @@ struct TreeArguments {
   bool no_config = false;  // --no-config: no .plim file is read
   bool stdin_given = false;  // --stdin-name NAME: format standard input as NAME
   std::string stdin_name;
+  std::vector<LineRange> lines;  // --lines FIRST:LAST, each one given
+  bool git = false;      // --git [REV]: the lines a change touched
+  std::string git_rev;   // REV; empty for the index
   bool help = false;     // --help
   bool version = false;  // --version
   unsigned jobs = 0;     // -jN; 0: one worker per core

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "tree/kept_lines.h"
 #include "tree/replace.h"
 #include "tree/source_file.h"
 #include "tree/test_hook.h"
@@ -45,11 +46,15 @@ bool keeps_the_program(const std::string& input, const std::string& output,
 }  // namespace
 
 FileResult format_text(const std::string& shown, const std::string& input,
-                       const plim::Options& options, std::string* output) {
+                       const plim::Options& options, std::string* output,
+                       const std::vector<LineRange>* lines) {
   plim::Report report;
   plim::Status status = plim::format(input, *output, options, &report);
   if (status != plim::Status::ok)
     return FileResult{Outcome::refused, format_failure(shown, status, report), input.size(), ""};
+  if (!keep_lines(input, options, lines, output))
+    return refused(shown, "not replaced: the lines to keep cannot be told apart in the formatted text",
+                   input.size());
   if (*output == input) return FileResult{Outcome::unchanged, "", input.size(), ""};
   if (!keeps_the_program(input, *output, options))
     return refused(shown, "not replaced: formatting would change the program", input.size());
@@ -60,10 +65,10 @@ namespace {
 
 // The formatting, its check and the replacement, with the source open.
 FileResult format_open(const std::string& shown, const Target& target, const std::string& input,
-                       const plim::Options& options, const FormatSettings& settings,
-                       size_t worker) {
+                       const plim::Options& options, const std::vector<LineRange>* lines,
+                       const FormatSettings& settings, size_t worker) {
   std::string output;
-  FileResult checked = format_text(shown, input, options, &output);
+  FileResult checked = format_text(shown, input, options, &output, lines);
   if (checked.outcome != Outcome::changed) return checked;
   // A new file under one name would part it from the others.
   if (target.original.st_nlink > 1)
@@ -135,8 +140,10 @@ FileResult run(const WalkItem& item, const std::string& shown, const FormatSetti
   if (stopped) return FileResult{Outcome::interrupted, "", 0, ""};
   if (!why.empty()) return refused(shown, why);
   target.folder_shown = folder_shown(folders, item.folder);
+  const std::vector<LineRange>* lines =
+      item.lines < 0 ? nullptr : &settings.lines[static_cast<size_t>(item.lines)];
   return format_open(shown, target, input, settings.options[static_cast<size_t>(item.options)],
-                     settings, worker);
+                     lines, settings, worker);
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 
 #include "plim/plim.h"
 #include "tree/folders.h"
+#include "tree/line_ranges.h"
 #include "tree/report.h"
 #include "tree/walk.h"
 
 struct FormatSettings {
   std::vector<plim::Options> options;       // the run's option sets, by WalkItem::options
+  std::vector<std::vector<LineRange>> lines;  // the lines to format, by WalkItem::lines
   bool write = true;                        // false for --check, --list and --diff
   ReportKind report = ReportKind::line;     // without write, what a file that would change prints
   const std::atomic<bool>* stop = nullptr;  // set on an interrupt
@@ -38,9 +40,12 @@ struct FileResult {
 
 // Formats input as the file named shown, and checks that the new text
 // keeps its program: unchanged, changed with *output the new text, or
-// refused with the reason. Never replaces anything.
+// refused with the reason. Under -m its regions (`// plim off` to
+// `// plim on`), and when lines is given every line outside its ranges,
+// stay as they stand. Never replaces anything.
 FileResult format_text(const std::string& shown, const std::string& input,
-                       const plim::Options& options, std::string* output);
+                       const plim::Options& options, std::string* output,
+                       const std::vector<LineRange>* lines = nullptr);
 
 // Formats item's file with the settings; worker names the temporary-file
 // slot to use. Never throws; every failure is a refused result.

@@ -1,6 +1,7 @@
 #include "tree/line_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -89,14 +90,23 @@ bool parse_zero_context_diff(const std::string& diff, std::vector<ChangedLines>*
   std::istringstream in(diff);
   std::string line;
   bool in_file = false;  // the last +++ named a file that still exists
+  bool no_file = false;  // the new side is a symbolic link or a submodule
   long number = 0;
+  auto ends_with = [&line](const char* mode) {
+    size_t n = strlen(mode);
+    return line.size() >= n && line.compare(line.size() - n, n, mode) == 0;
+  };
   while (std::getline(in, line)) {
     number++;
     if (line.compare(0, 11, "diff --git ") == 0) {
-      in_file = false;
+      in_file = no_file = false;
+    } else if (line.compare(0, 9, "new mode ") == 0 || line.compare(0, 14, "new file mode ") == 0 ||
+               line.compare(0, 6, "index ") == 0) {
+      // "index A..B MODE" when the mode stays.
+      if (ends_with(" 120000") || ends_with(" 160000")) no_file = true;
     } else if (line.compare(0, 4, "+++ ") == 0) {
       std::string name = line.substr(4), path;
-      in_file = name != "/dev/null";
+      in_file = name != "/dev/null" && !no_file;
       if (!in_file) continue;
       if (!unquote(name, &path) || path.compare(0, 2, "b/") != 0) {
         *error = "line " + std::to_string(number) + ": not a new file's name: " + name;

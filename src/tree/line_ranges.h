@@ -24,7 +24,8 @@ std::vector<LineRange> merged_ranges(std::vector<LineRange> ranges);
 // The lines of the new text that each file's changes touch, read from
 // the output of git diff -U0 (with git's a/ and b/ prefixes): the files in
 // the order git names them, each by its path after b/, C-quoted names
-// unquoted. A file deleted (+++ /dev/null) or binary has no entry.
+// unquoted. A file deleted (+++ /dev/null) or binary, a symbolic link
+// and a submodule have no entry.
 struct ChangedLines {
   std::string path;
   std::vector<LineRange> ranges;

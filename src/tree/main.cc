@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "plim/plim.h"
 #include "tree/arguments.h"
 #include "tree/format_file.h"
+#include "tree/git_changes.h"
 #include "tree/interrupt.h"
 #include "tree/options_file.h"
 #include "tree/process.h"
@@ -143,6 +145,29 @@ int usage_error(const std::string& why) {
 }
 
 
+// The set of lines each item formats: the one of its PATH, by the order
+// of paths. Items a folder's walk found are no PATH's: --lines names one
+// file, and --git's files are files. Returns false with *error when
+// --lines names a folder.
+bool lines_of_items(const std::vector<std::string>& paths, bool git, std::vector<WalkItem>* items,
+                    std::string* error) {
+  std::map<std::string, int> by_path;
+  for (size_t k = 0; k < paths.size(); k++) by_path[paths[k]] = static_cast<int>(k);
+  std::vector<WalkItem> named;
+  for (WalkItem& item : *items) {
+    auto k = by_path.find(item.shown);
+    if (item.is_folder || k == by_path.end()) continue;
+    item.lines = k->second;
+    named.push_back(std::move(item));
+  }
+  if (!git && (named.empty() || named.size() != items->size())) {
+    *error = "--lines names lines of one file: '" + paths[0] + "' is a folder";
+    return false;
+  }
+  *items = std::move(named);
+  return true;
+}
+
 // How a run that ends before its files are formatted ends: a signal that
 // came meanwhile wins.
 int end_early(int status, std::atomic<bool>* stop) {
@@ -204,7 +229,30 @@ int main(int argc, char** argv) {
     return end_early(status, &stop);
   }
   std::vector<WalkItem> items;
-  if (!walk(&folders, args.paths, stop, &items, &error)) {
+  std::vector<std::string> paths = args.paths;
+  if (args.git) {
+    std::vector<ChangedLines> changes;
+    std::string why;
+    int here = folder_open(&folders, 1, &why);
+    bool found = here >= 0 && git_changes(here, args.git_rev, &changes, &why);
+    if (here >= 0) folder_release(&folders, 1);
+    if (!found) {
+      folders_end(&folders);
+      fprintf(stderr, "plim-tree: --git: %s\n", why.c_str());
+      return end_early(2, &stop);
+    }
+    for (ChangedLines& c : changes) {
+      paths.push_back(c.path);
+      settings.lines.push_back(std::move(c.ranges));
+    }
+  } else if (!args.lines.empty()) {
+    settings.lines.push_back(args.lines);
+  }
+  if (!walk(&folders, paths, stop, &items, &error)) {
+    folders_end(&folders);
+    return end_early(usage_error(error), &stop);
+  }
+  if (!settings.lines.empty() && !lines_of_items(paths, args.git, &items, &error)) {
     folders_end(&folders);
     return end_early(usage_error(error), &stop);
   }
@@ -213,6 +261,12 @@ int main(int argc, char** argv) {
   for (size_t i = 1; options_ok && i < settings.options.size(); i++)
     if (plim::check_options(settings.options[i], &field) != plim::Status::ok) {
       error = std::string("an option of a .plim is out of range: ") + field;
+      options_ok = false;
+    }
+  for (size_t i = 0; options_ok && !stop && i < items.size(); i++)
+    if (items[i].lines >= 0 && !settings.options[static_cast<size_t>(items[i].options)].modern) {
+      error = item_shown(&folders, items[i]) + ": " + (args.git ? "--git" : "--lines") +
+              " formats lines only under -m, and its .plim gives --classic";
       options_ok = false;
     }
   if (stop || !options_ok) {

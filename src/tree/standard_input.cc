@@ -80,13 +80,16 @@ int format_standard_input(const TreeArguments& args, Folders* folders,
   const char* field = nullptr;
   if (plim::check_options(options, &field) != plim::Status::ok)
     return fail(std::string("an option is out of range: ") + (field ? field : "?"), 2);
+  if (!args.lines.empty() && !options.modern)
+    return fail(name + ": --lines formats lines only under -m, and its .plim gives --classic", 2);
 
   std::string input;
   int failure = read_all(&input, stop);
   if (failure < 0) return 130;
   if (failure > 0) return fail(std::string("cannot read standard input: ") + strerror(failure), 1);
   std::string output;
-  FileResult r = format_text(name, input, options, &output);
+  FileResult r =
+      format_text(name, input, options, &output, args.lines.empty() ? nullptr : &args.lines);
   if (stop) return 130;
   const bool write = !args.check && !args.list && !args.diff;
   const ReportKind kind = args.diff ? ReportKind::diff : args.list ? ReportKind::name

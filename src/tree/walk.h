@@ -19,6 +19,7 @@ struct WalkItem {
   uint64_t size = 0;   // bytes, as the walk saw them, for the progress display
   long owner = -1;     // the file's owner, as the walk saw it
   int options = 0;     // which of the run's option sets formats it (a .plim's)
+  int lines = -1;      // which of the run's sets of lines to format (--lines, --git); -1: all
 };
 
 // How messages and lists name the item.
