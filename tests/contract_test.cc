@@ -137,8 +137,9 @@ TEST(InputErrorText, OnlyAfterAnInputError) {
       {"an empty input", "", plim::Status::ok, ""},
       {"an unclosed comment", "a;\n  b; /* open\n", plim::Status::input_error,
        std::string(plim::input_error_message) + "       at line 2, column 6\n"},
-      {"an unclosed literal", "x = \"open\n", plim::Status::input_error,
+      {"an unclosed raw string", "x = R\"(open\n", plim::Status::input_error,
        std::string(plim::input_error_message) + "       at line 1, column 5\n"},
+      {"a quote left open, which ends at its line end", "x = \"open\n", plim::Status::ok, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

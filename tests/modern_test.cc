@@ -34,9 +34,10 @@ TEST(ModernLayout, TodaysTokensComeOutWhole) {
        "n = 1'000'000 + 0x8000'0000 + 0x1p-3;\n", "n=1'000'000 +0x8000'0000 +0x1p-3;\n"},
       {"#define CAT(a, b) a ## \\\n    b\nint x;", "#define CAT(a, b) a ## \\\n    b\nint x;\n",
        "#define CAT(a, b) a ## \\\n    b\nint x;\n", "#define CAT(a, b) a ## \\\n    b\nint x;\n"},
+      // -x drops a comment, and keeps the line ends it held.
       {"int a; // note \\\nstill a comment\nint b;",
        "int a;                             // note \\\nstill a comment\nint b;\n",
-       "int a;                             // note \\\nstill a comment\nint b;\n", "int a;int b;\n"},
+       "int a;                             // note \\\nstill a comment\nint b;\n", "int a;\n\nint b;\n"},
       // Where the rules leave no blank, two tokens that would read as one
       // are still parted.
       {"x = a - -b;", "x = a - -b;\n", "x = a - -b;\n", "x=a- -b;\n"},
@@ -59,7 +60,7 @@ TEST(ModernLayout, LineEndsAndOddBytes) {
       {"a file of LF gets LF", "a;\nb;\r\n", {"-m"}, "a;\nb;\n"},
       {"Ctrl-Z is a character, and what follows it is kept", "a;\x1a b;\n", {"-m"}, "a; \x1a b;\n"},
       {"a comment longer than 799 characters", "/*" + std::string(1200, 'c') + "*/\nx;\n",
-       {"-m", "-x"}, "x;\n"},
+       {"-m", "-x"}, "\nx;\n"},
       {"a line comment on the last line needs no line end", "x; // end", {"-m"},
        "x;                                 // end\n"},
       {"a CR alone ends a line, as compilers read it", "// c\rint x;\r#define A\r", {"-m"},
@@ -73,7 +74,7 @@ TEST(ModernLayout, AnInputErrorNamesWhereItsTokenStarts) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "{\n    x = 1;\n");
   EXPECT_EQ(r.err, std::string(plim::input_error_message) + "       at line 2, column 8\n");
-  r = format_text("a;\n\t\"never closed\n", {"-m", "-t4"});
+  r = format_text("a;\n\tR\"(never closed\n", {"-m", "-t4"});
   EXPECT_EQ(r.err, std::string(plim::input_error_message) + "       at line 2, column 5\n");
   // Without -m the message stays the two lines it was.
   EXPECT_EQ(format_text("x = 1; /* open", {}).err, plim::input_error_message);

@@ -39,6 +39,13 @@ TEST(SameProgram, ReformattedTextsAreTheSameProgram) {
        "#endif          //   X\n#if A /* x\n y */\n"},
       {"a token continued over a splice, then joined", "int lo\\\nng_name = \"a\\\r\nb\";\n",
        "int long_name = \"ab\";\n"},
+      {"module lines with their runs of blanks shortened, and the words as names re-spaced",
+       "export  module  m;\nimport <a//b.h>;\nint module;\nmodule = import(x);\n",
+       "export module m;\nimport <a//b.h>;\nint module; module = import ( x );\n"},
+      {"code re-spaced after header names that hold comment marks and quotes, which compilers do not read",
+       "import <a/*b>;\n{ f(); }\n#include <c'd>\nx=1;\n", "import <a/*b>;\n{ f (); }\n#include <c'd>\nx = 1;\n"},
+      {"a quote left open, without the blanks before its line end", "#if 0\nit's  \n#define N 'n \t\n#endif\n",
+       "#if 0\nit's\n#define N 'n\n#endif\n"},
       {"literals with quotes and comment marks re-spaced",
        "char c='\\'';auto s=\"it's // no\";auto r=R\"x(a \"q\" */)x\";",
        "char c = '\\'';\nauto s = \"it's // no\";\nauto r = R\"x(a \"q\" */)x\";"},
@@ -80,12 +87,29 @@ TEST(SameProgram, ChangedProgramsAreCaught) {
       {"a line comment continued over the next line", "int a; // c\nint b;\n",
        "int a; // c\\\nint b;\n", "output has the end"},
       {"a lone backslash dropped", "a \\ b", "a b", "token 2"},
+      {"a backslash that ends the text made a splice", "#define X \\", "#define X \\\n", "token 4"},
       {"a byte above 127 dropped", "x \x80 y", "x y", "token 2"},
       {"a NUL byte made a blank", "int\0a;"s, "int a;", "token 2"},
       {"a directive joined to the code line", "#if A\nint x;\n#endif\n", "#if A int x;\n#endif\n",
        "directive 1"},
       {"a '#' inside a line moved to the start of one", "a = b # c;\n", "a = b\n  # c;\n",
        "directive 1"},
+      {"a directive continued past blanks after the backslash cut", "#define X a \\ \nb\n",
+       "#define X a\nb\n", "directive 1"},
+      {"the same past a form feed", "#define X a \\\f\nb\n", "#define X a\nb\n", "directive 1"},
+      {"an import's header name spaced out", "import <vector>;\n", "import < vector >;\n",
+       "directive 1"},
+      {"an import's header name that holds \"//\" cut", "import <a//b.h>;\nint x;\n",
+       "import<a int x;\n", "token 3"},
+      {"code after a header name that holds \"/*\" joined", "#include <a/*b>\nint x;\n",
+       "#include <a/*b> int x;\n", "directive 1"},
+      {"a quote left open moved to the next line's code", "#if 0\nit's\n#endif\n", "#if 0\nit\n's #endif\n",
+       "token 5"},
+      {"a LF and a CR after a backslash, one splice, made two line ends", "int x\\\n\ry;\n",
+       "int x\\\n\ny;\n", "token 2"},
+      {"a module line joined to the code after it", "export module m;\nint a;\n",
+       "export module m;int a;\n", "directive 1"},
+      {"a module line spaced out", "module :private;\n", "module : private;\n", "directive 1"},
       {"text before a directive's '#'", "#define A 1\n", "x #define A 1\n", "token 1"},
   };
   for (const Case& c : cases) {
@@ -126,6 +150,26 @@ TEST(SameProgram, DifferenceShowsLinesAndNeighbours) {
       << missing;
 }
 
+// The input errors compilers share: what clang's lexer finds left open to
+// the end of the text.
+TEST(ClangTokens, TellWhatIsLeftOpen) {
+  SKIP_WITHOUT_CLANG();
+  const struct {
+    const char* text;
+    bool open;
+  } cases[] = {
+      {"int x; /* open\n", true},
+      {"#if 0\nR\"(x\n#endif\n", true},
+      {"LR\"d(x)\" )d\n", true},
+      {"R\"a b(x\n", true},              // no delimiter, and no quote after it
+      {"R\"a b(x)\" y;\n", false},       // no delimiter: read to the next quote
+      {"x = \"open\n", false},            // a quote left open ends at its line end
+      {"int x; /* c */ R\"(y)\";\n", false},
+      {"#include <a/*b>\nint x;\n", false},  // comment marks in a header name
+  };
+  for (const auto& c : cases) EXPECT_EQ(clang_finds_text_left_open(c.text), c.open) << c.text;
+}
+
 // The dump's records hold texts with any bytes: these are the ones that
 // could cut a record in the wrong place or be lost.
 TEST(ClangTokens, ReadsEveryKindOfToken) {
@@ -158,6 +202,9 @@ TEST(ClangTokens, ReadsEveryKindOfToken) {
        {"raw_identifier 'a'", "raw_identifier 'b'", "raw_identifier 'c'"}},
       {"a comment continued by a splice", "// a \\\nb\n/* c\n*/d", {"raw_identifier 'd'"}},
       {"an unclosed comment is a token", "x /* open\n", {"raw_identifier 'x'", "unknown '/* open\n'"}},
+      {"splices that end the text are dropped", "a\\\n", {"raw_identifier 'a'"}},
+      {"also after white space and another splice", "a \\\nb\\ \r\n\\\n", {"raw_identifier 'a'", "raw_identifier 'b'"}},
+      {"and with the line ends after them", "\v\\\n\r", {}},
       {"a byte order mark is skipped", "\xEF\xBB\xBFint", {"raw_identifier 'int'"}},
       {"empty text", "", {}},
   };
@@ -167,6 +214,15 @@ TEST(ClangTokens, ReadsEveryKindOfToken) {
     EXPECT_EQ(clang_tokens(c.text, &error), c.tokens);
     EXPECT_EQ(error, "");
   }
+}
+
+TEST(ClangTokens, LinesWhereTokensStart) {
+  SKIP_WITHOUT_CLANG();
+  std::string error = "stale";
+  // A token continued over a splice is on the line where it starts.
+  EXPECT_EQ(clang_token_lines("a\nb c\\\nd /* x\n */ e\n\n\rf", &error),
+            (std::vector<size_t>{1, 2, 2, 4, 7}));
+  EXPECT_EQ(error, "");
 }
 
 // Each thread lexes its own text many times: a shared temporary file or pipe
@@ -263,6 +319,18 @@ TEST(SplicedDirectives, FindsAndNormalisesDirectives) {
        {"#error don't do it", "#define N 1"}},
       {"byte order mark, no final line end", "\xEF\xBB\xBF#pragma once\n#endif", {"#pragma once", "#endif"}},
       {"NUL reads as a blank", "#define\0X  1"s, {"#define X 1"}},
+      {"a splice may have blanks, tabs, form feeds and vertical tabs before its line end",
+       "#define A 1 \\ \t\n 2\n#define B 3 \\\f\v\n4\n#define C \\ x\n",
+       {"#define A 1 2", "#define B 3 4", "#define C \\ x"}},
+      {"a LF with a CR after it is one line end in a splice, as clang reads it",
+       "#define A 1 \\\n\r 2\n#define B\n\r#define C\n", {"#define A 1 2", "#define B", "#define C"}},
+      {"module and import lines", "export module m;\nmodule;\nmodule :private;\n  import <a//b.h>;\n"
+       "export import m.n:p; int x;\n/* c */ import \"q.h\";\nexport /* c */ import :part;\n",
+       {"export module m;", "module;", "module :private;", "import <a//b.h>;", "export import m.n:p; int x;",
+        "import \"q.h\";", "export /* c */ import :part;"}},
+      {"import and module as names are code", "import(x);\nmodule = 1;\nmodule::f();\nimport::g();\n"
+       "export(3);\nx = import m;\nint module;\nimporter m;\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

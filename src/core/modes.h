@@ -25,6 +25,9 @@ struct ModernMode {
   // A NUL byte is kept in comments, literals and directives, and alone is
   // a token written back; the default drops it from texts.
   static constexpr bool nul_is_a_byte = true;
+  // A UTF-8 byte-order mark that opens the input is written first, as it
+  // stands, and is part of no token; the default reads it as characters.
+  static constexpr bool keeps_byte_order_mark = true;
 
   // The tokens (README: the table of -m's tokens, and what else -m reads).
   static constexpr bool three_way_comparison = true;      // <=>
@@ -46,6 +49,18 @@ struct ModernMode {
   // A backslash that ends a line of code is a token (a splice) kept with
   // the line end; the default has no such token.
   static constexpr bool splices = true;
+  // A splice inside a token (a name, number, operator, literal, comment
+  // delimiter, escape) is taken out before the token is read, as compilers
+  // do, and kept in its text where it stood; the default reads the bytes.
+  static constexpr bool splices_inside_tokens = true;
+  // "import", "module" and "export module" (or "export import") lines where
+  // a line's code begins are one token each, like a directive, written on a
+  // line of their own as they stand; the default reads them as code.
+  static constexpr bool module_lines = true;
+  // A quote left open ends at its line end, as compilers' lexers read it:
+  // a token to the line end, and the line ends after it. The default reads
+  // on and takes it for an input error.
+  static constexpr bool unclosed_quotes_end_at_line_end = true;
   // A line comment or directive on the last line needs no final line end;
   // in the default mode such a line comment is an input error.
   static constexpr bool input_end_closes_line = true;
@@ -53,10 +68,14 @@ struct ModernMode {
   // error. The default holds 799 characters, cuts a directive there and
   // formats its rest as code, and takes any other longer token as an error.
   static constexpr bool texts_grow = true;
-  // With -b or -x the input's line ends, and with -x its comments, are read
-  // as blanks: the tokens on both sides decide the layout alone.
+  // With -b the input's line ends, and with -x its comments, are read as
+  // blanks: the tokens on both sides decide the layout alone.
   static constexpr bool line_ends_read_as_blanks = true;
   static constexpr bool comments_read_as_blanks = true;
+  // With -x and without -b every input line end stays an output line end
+  // (a comment -x drops leaves the line ends it held) and no line is
+  // wrapped, so that __LINE__ keeps its value; the default joins the lines.
+  static constexpr bool strip_keeps_line_ends = true;
   // The check after formatting compares the tokens themselves, since -m
   // keeps each whole; the default compares the non-blank characters.
   static constexpr bool keeps_every_token = true;
@@ -94,6 +113,21 @@ struct ModernMode {
   // Under -c, the extra level that holds a comment from column 1 at column
   // 0: at any block level here, up to level 10 in the default mode.
   static constexpr int col1_comment_extra_level = -LEVEL_LIMIT;
+  // A comment that begins its output line stands at the indentation, also
+  // past column 80; the default takes levels off to fit it.
+  static constexpr bool own_line_comments_at_indentation = true;
+  // A token that a line start would change never begins an output line: a
+  // '#' or "%:" after code (there it would begin a directive), "import",
+  // "module" or "export" after code, a splice after code, and the token
+  // after a lone backslash; nor does a comment before one of them. It is
+  // never wrapped, and the line ends owed before it are dropped.
+  static constexpr bool continuations_never_begin_lines = true;
+  // A backslash that ends no line keeps the input's blank, or none, on each
+  // side, and no line end follows it: the default parts it by the rules.
+  static constexpr bool lone_backslash_keeps_its_blanks = true;
+  // No line end is written after a backslash that ends the input, where it
+  // would make a splice; the default always ends the output with one.
+  static constexpr bool no_line_end_after_final_backslash = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -103,6 +137,7 @@ struct DefaultMode {
   static constexpr bool lone_cr_ends_line = false;
   static constexpr bool keeps_crlf = false;
   static constexpr bool nul_is_a_byte = false;
+  static constexpr bool keeps_byte_order_mark = false;
 
   static constexpr bool three_way_comparison = false;
   static constexpr bool member_pointer_operators = false;
@@ -117,10 +152,14 @@ struct DefaultMode {
   static constexpr bool continued_directives = false;
   static constexpr bool continued_line_comments = false;
   static constexpr bool splices = false;
+  static constexpr bool splices_inside_tokens = false;
+  static constexpr bool module_lines = false;
+  static constexpr bool unclosed_quotes_end_at_line_end = false;
   static constexpr bool input_end_closes_line = false;
   static constexpr bool texts_grow = false;
   static constexpr bool line_ends_read_as_blanks = false;
   static constexpr bool comments_read_as_blanks = false;
+  static constexpr bool strip_keeps_line_ends = false;
   static constexpr bool keeps_every_token = false;
 
   static constexpr bool trims_trailing_blanks = false;
@@ -134,6 +173,10 @@ struct DefaultMode {
   static constexpr bool keeps_block_comment_lines = false;
   static constexpr bool no_empty_line_after_long_line = false;
   static constexpr int col1_comment_extra_level = -10;
+  static constexpr bool own_line_comments_at_indentation = false;
+  static constexpr bool continuations_never_begin_lines = false;
+  static constexpr bool lone_backslash_keeps_its_blanks = false;
+  static constexpr bool no_line_end_after_final_backslash = false;
 };
 
 #endif

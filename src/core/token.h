@@ -29,6 +29,16 @@ constexpr TokenKind TK_PREPROCESSOR = '#';
 constexpr TokenKind TK_ERROR = 'z';
 
 constexpr TokenKind TK_SPLICE = 's';  // -m: a backslash that ends a line of code
+// -m: a quote left open, to its line end (unclosed_quotes_end_at_line_end).
+constexpr TokenKind TK_UNCLOSED = 'q';
+
+// What -m's scan notes of a token beside its kind, in Token::flags.
+enum : int16_t {
+  TOKEN_AFTER_BLANK = 1,     // a blank or tab stood right before it in the input
+  TOKEN_CONTINUES_LINE = 2,  // it must not begin an output line (continuations_never_begin_lines)
+  TOKEN_VERBATIM = 4,        // its line ends are written byte for byte: a raw string's
+  TOKEN_AFTER_CODE = 8,      // a block comment after code on its line
+};
 
 // A token's own text buffer; under -m a longer token moves to storage of
 // its own, up to TOKEN_TEXT_LIMIT.
@@ -42,6 +52,8 @@ struct Token {
   int32_t width;               // characters before the first line feed
   int16_t after_gap;           // -m: a line end or comment read as blanks came right before it
   int16_t taken_as_prefix;     // the layout took this operator as prefix; 0 as scanned
+  int16_t flags;               // -m: TOKEN_ bits, as scanned
+  int16_t dropped_lines;       // -m -x: line ends of the comments dropped right before it
   char* text;                  // terminated: own_text, or grown storage under -m
   int32_t capacity;            // bytes text holds, the terminator's included
   char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters

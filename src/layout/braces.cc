@@ -2,6 +2,15 @@
 #include "output/writer.h"
 #include "tokens/window.h"
 
+// Under continuations_never_begin_lines, a block comment after the '{' on
+// its input line may come before a token that must continue the line (a
+// '#' after code): the comment rule writes the brace's line end, or not.
+template <class Mode>
+static bool line_end_waits_for_comment(const Token* next) {
+  return Mode::continuations_never_begin_lines && next->kind == TK_BLOCK_COMMENT &&
+         (next->flags & TOKEN_AFTER_CODE);
+}
+
 template <class Mode>
 void open_brace_rule(LayoutState* s) {
   flush_newlines<Mode>(s);
@@ -9,13 +18,18 @@ void open_brace_rule(LayoutState* s) {
   s->at_statement_start = 1;
   const Token* next = next_token<Mode>(s);
   if (!s->opt_brace_same_line && next->kind != '}' && s->out_column != 0 &&
-      s->opt_reformat)
+      s->opt_reformat && may_break_before<Mode>(s))
     emit_line_end<Mode>(s);
   if (!s->opt_strip && s->out_column != 0) emit_blank<Mode>(s);
   s->level_change += 1;
   s->brace_depth = add_saturated(s->brace_depth, 1);
   emit_token<Mode>(s, s->cur);
-  if (next->kind != '}' && s->opt_reformat) emit_line_end<Mode>(s);
+  if (next->kind != '}' && s->opt_reformat && !continues_line<Mode>(next)) {
+    if (line_end_waits_for_comment<Mode>(next))
+      s->brace_line_end_owed = 1;
+    else
+      emit_line_end<Mode>(s);
+  }
 }
 
 template <class Mode>
@@ -28,7 +42,7 @@ void close_brace_rule(LayoutState* s) {
   if (!Mode::level_never_below_zero || s->level > 0) s->level = add_to_level(s->level, -1);
   if (s->brace_depth > 0) s->brace_depth--;
   s->after_close_brace = 1;
-  if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat)
+  if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat && may_break_before<Mode>(s))
     emit_line_end<Mode>(s);
   else if (!s->opt_strip && s->out_column != 0)
     emit_blank<Mode>(s);

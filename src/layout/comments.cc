@@ -49,7 +49,7 @@ static bool aligns_at_line_start(const LayoutState* s, int16_t start) {
 // the output line above, and one that does not fit after the code goes to
 // a line of its own.
 template <class Mode>
-static void place_comment(LayoutState* s, const Token* t, int16_t start) {
+static void place_comment(LayoutState* s, const Token* t, int16_t start, bool stays) {
   constexpr bool from_output = Mode::places_comments_from_output;
   if constexpr (from_output) settle_blank(s);
   // Measured as it will be written: from the output, without the blanks
@@ -70,7 +70,11 @@ static void place_comment(LayoutState* s, const Token* t, int16_t start) {
   if constexpr (from_output) {
     while (k + width > LINE_WIDTH && k - COMMENT_GRID >= o + COMMENT_GAP) k -= COMMENT_GRID;
     if (k + width > LINE_WIDTH) {
-      emit_line_end<Mode>(s);
+      // One that must stay goes right after the code, past column 80.
+      if (stays)
+        for (int i = 0; i < COMMENT_GAP; i++) emit_blank_unwrapped(s);
+      else
+        emit_line_end<Mode>(s);
       s->last_comment_column = 0;
       return;
     }
@@ -84,24 +88,100 @@ static void place_comment(LayoutState* s, const Token* t, int16_t start) {
   if constexpr (from_output) s->comment_here = 1;
 }
 
-// The comment rules' shared start: where it goes, by the mode.
+// The comment rules' shared start: where it goes, by the mode. One that
+// stays on its line is placed after the code there, past column 80 if it
+// must. With own_line_comments_at_indentation one that begins its line
+// stands at the indentation whatever its width.
 template <class Mode>
-static void place_cur_comment(LayoutState* s, int16_t start) {
+static void place_cur_comment(LayoutState* s, int16_t start, bool stays) {
   if (keeps_column_1(s, start)) s->extra_level = Mode::col1_comment_extra_level;
-  place_comment<Mode>(s, s->cur, start);
+  place_comment<Mode>(s, s->cur, start, stays);
   s->pending_newlines = 0;
+  if constexpr (Mode::own_line_comments_at_indentation)
+    if (s->out_column == 0) s->out_column = static_cast<int16_t>(write_indentation(s, s->cur->text, 0));
+}
+
+// Whether code stands before the comment on its output line, or comments
+// that stayed after code there.
+template <class Mode>
+static bool follows_code(const LayoutState* s) {
+  if constexpr (Mode::continuations_never_begin_lines) {
+    TokenKind k = s->written_kind;
+    bool comment = k == TK_BLOCK_COMMENT || k == TK_LINE_COMMENT;
+    return s->out_column > 0 && (!comment || s->comments_after_code);
+  } else {
+    return false;
+  }
+}
+
+// Under continuations_never_begin_lines, whether the comment must stay on
+// its output line: after a lone backslash, whose line it must not end;
+// before a token that must continue the line; and after code before
+// another block comment, which may come before one. *next_kept tells
+// whether what follows it must stay on the line too.
+template <class Mode>
+static bool comment_stays(LayoutState* s, bool after_code, bool* next_kept) {
+  *next_kept = false;
+  if constexpr (Mode::continuations_never_begin_lines) {
+    const Token* next = next_token<Mode>(s);
+    *next_kept = continues_line<Mode>(next) || (next->kind == TK_BLOCK_COMMENT && after_code);
+  }
+  return continues_line<Mode>(s->cur) || *next_kept;
+}
+
+// Under -x, the scan passes on only the comments that may have to stay
+// (comments_read_as_blanks drops the others): one after a lone backslash,
+// which must not end its line, and one over lines after code, whose line
+// ends (strip_keeps_line_ends) would move a token that must continue the
+// line to a line's start. Such a comment is kept, right after what comes
+// before it as the input had it; otherwise it goes, and its line ends stay.
+template <class Mode>
+static bool strip_keeps_comment(LayoutState* s, bool stays) {
+  if constexpr (Mode::strip_keeps_line_ends) {
+    const Token* t = s->cur;
+    if (!stays) {
+      if (!s->opt_reformat)
+        for (int i = 0; i < t->length; i++)
+          if (t->text[i] == '\n') emit_line_end<Mode>(s);
+      return false;
+    }
+    if (t->flags & TOKEN_AFTER_BLANK) emit_blank_unwrapped(s);
+    s->glue = 0;
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// The line end a '{' left owed (brace_line_end_owed): written before a
+// comment that does not stay on the brace's line; one that stays for the
+// block comment after it passes it on.
+template <class Mode>
+static void take_brace_line_end(LayoutState* s, bool stays, bool next_kept) {
+  if (!s->brace_line_end_owed) return;
+  s->brace_line_end_owed = 0;
+  if (!stays)
+    emit_line_end<Mode>(s);
+  else if (next_kept && !continues_line<Mode>(next_token<Mode>(s)))
+    s->brace_line_end_owed = 1;
 }
 
 template <class Mode>
 void block_comment_rule(LayoutState* s) {
   int16_t start = s->cur->start_column;
   s->comment_start_column = start;
-  if (s->opt_strip) return;
-  break_after_top_level_block<Mode>(s);
+  bool after_code = follows_code<Mode>(s);
+  bool next_kept = false;
+  bool stays = comment_stays<Mode>(s, after_code, &next_kept);
+  if constexpr (Mode::continuations_never_begin_lines) take_brace_line_end<Mode>(s, stays, next_kept);
+  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
+  if (!stays) {
+    break_after_top_level_block<Mode>(s);
+    if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
+      emit_line_end<Mode>(s);
+  }
   s->after_close_brace = 0;
-  if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
-    emit_line_end<Mode>(s);
-  place_cur_comment<Mode>(s, start);
+  if (!s->opt_strip) place_cur_comment<Mode>(s, start, stays);
   if constexpr (Mode::keeps_block_comment_lines)
     write_comment_kept(s, s->cur);
   else
@@ -109,17 +189,21 @@ void block_comment_rule(LayoutState* s) {
   s->written_kind = TK_BLOCK_COMMENT;
   s->after_splice = 0;
   if (keeps_column_1(s, start)) s->extra_level = 0;
-  if (s->opt_reformat) emit_line_end<Mode>(s);
+  if constexpr (Mode::continuations_never_begin_lines) s->comments_after_code = after_code && stays;
+  // No line end before what must stay on the line.
+  if (s->opt_reformat && !next_kept) emit_line_end<Mode>(s);
 }
 
 template <class Mode>
 void line_comment_rule(LayoutState* s) {
   int16_t start = s->cur->start_column;
   s->comment_start_column = start;
-  if (s->opt_strip) return;
-  break_after_top_level_block<Mode>(s);
+  bool next_kept = false;
+  bool stays = comment_stays<Mode>(s, false, &next_kept);
+  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
+  if (!stays) break_after_top_level_block<Mode>(s);
   s->after_close_brace = 0;
-  place_cur_comment<Mode>(s, start);
+  if (!s->opt_strip) place_cur_comment<Mode>(s, start, stays);
   if constexpr (Mode::trims_trailing_blanks)
     emit_lines_trimmed(s, s->cur);
   else

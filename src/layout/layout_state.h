@@ -27,6 +27,15 @@ struct LayoutState : Window, WriterState {
   int16_t comment_start_column;      // a comment's input column, this line
   int16_t prev_comment_start_column; // the same, previous input line
   int16_t last_comment_column; // output column of the last aligned comment
+  // module_lines: with -b, the name "import" (1), "module" (2) or "export"
+  // (3) began the output line just written to, not as a module line.
+  int16_t module_word_line;
+  int16_t odd_blanks_line;     // the output line holds only form feeds, vertical tabs and NULs
+  int16_t comments_after_code; // continuations_never_begin_lines: the comment written last stayed after code
+  // continuations_never_begin_lines: the line end after a '{' waits for the
+  // block comments after it on its line, which a token that must continue
+  // the line may follow.
+  int16_t brace_line_end_owed;
 };
 
 #endif

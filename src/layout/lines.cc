@@ -13,11 +13,21 @@ template <class Mode>
 void newline_rule(LayoutState* s) {
   end_input_line(s);
   flush_newlines<Mode>(s);
-  if (s->opt_strip || s->opt_reformat) {
+  // With strip_keeps_line_ends only -b reads line ends as blanks.
+  bool kept = Mode::strip_keeps_line_ends && !s->opt_reformat;
+  if ((s->opt_strip || s->opt_reformat) && !kept) {
     if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank<Mode>(s);
     return;
   }
   emit_line_end<Mode>(s);  // the token's text, a line feed
+}
+
+template <class Mode>
+void unclosed_literal_rule(LayoutState* s) {
+  word_rule<Mode>(s);
+  if (!ends_in_backslash<Mode>(s->cur)) emit_line_end<Mode>(s);
+  s->at_statement_start = 1;  // what follows is no continuation of it
+  end_input_line(s);  // the line end it took never arrives as a token
 }
 
 template <class Mode>
@@ -36,9 +46,11 @@ void splice_rule(LayoutState* s) {
   // at a line's start, where the line end parts them.
   emit_lines_trimmed(s, s->cur, apart && s->out_column == 0 ? 1 : 0);
   // The next line's indentation, which the splice holds, parts it from a
-  // token written after it on the line: a blank is owed for that.
+  // token written after it on the line: a blank is owed for that. (A CR
+  // last ends a LF CR line end, not indentation.)
   const Token* t = s->cur;
-  s->after_splice = t->length > 0 && t->text[t->length - 1] != '\n' ? 2 : 1;
+  char last = t->length > 0 ? t->text[t->length - 1] : '\n';
+  s->after_splice = last != '\n' && last != '\r' ? 2 : 1;
 }
 
 // The caller of the run reports the error; the rule only ends the run.
@@ -46,3 +58,4 @@ void error_rule(LayoutState* s) { s->stop = 1; }
 
 LAYOUT_FOR_BOTH_MODES(newline_rule);
 template void splice_rule<ModernMode>(LayoutState*);
+template void unclosed_literal_rule<ModernMode>(LayoutState*);

@@ -120,14 +120,18 @@ template <class Mode>
 void preprocessor_rule(LayoutState* s) {
   flush_newlines<Mode>(s);
   s->paren_depth = 0;
-  if (s->out_column != 0) emit_line_end<Mode>(s);
+  // A directive may follow the form feeds, vertical tabs and NULs on its
+  // line, which compilers read as blanks.
+  bool after_odd_blanks = Mode::directive_only_at_line_start && s->odd_blanks_line &&
+                          (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
+  if (s->out_column != 0 && !after_odd_blanks) emit_line_end<Mode>(s);
   write_at_column_0(s, [s] {
     if constexpr (Mode::trims_trailing_blanks)
       emit_lines_trimmed(s, s->cur);
     else
       emit_token<Mode>(s, s->cur);
   });
-  emit_line_end<Mode>(s);
+  if (!ends_in_backslash<Mode>(s->cur)) emit_line_end<Mode>(s);
 }
 
 LAYOUT_FOR_BOTH_MODES(semicolon_rule);

@@ -22,8 +22,43 @@
 template <class Mode>
 void format_token(LayoutState* state);
 
+// continuations.cc: under -m, before cur's own rule, when cur must
+// continue its line (TOKEN_CONTINUES_LINE: the line ends owed are dropped
+// and the writer glues it to the output), when -x dropped comments before
+// it whose line ends stay (strip_keeps_line_ends), and after a module word
+// that began the output line, which a line end then parts from what would
+// make it a module line. Compiled for ModernMode only.
+template <class Mode>
+void before_token_rule(LayoutState* state);
+
+// Whether t must continue the output line it follows.
+template <class Mode>
+PLIM_INLINE bool continues_line(const Token* t) {
+  return Mode::continuations_never_begin_lines && (t->flags & TOKEN_CONTINUES_LINE);
+}
+
+// Whether a rule may end the output line before cur: not before a token
+// glued to the output.
+template <class Mode>
+PLIM_INLINE bool may_break_before(const LayoutState* s) {
+  return !Mode::continuations_never_begin_lines || !s->glue;
+}
+
+// Whether a line end written after t would make it a splice: t ends in a
+// backslash, blanks, tabs, form feeds and vertical tabs after it aside, as
+// only a token at the input's end can (no_line_end_after_final_backslash).
+template <class Mode>
+PLIM_INLINE bool ends_in_backslash(const Token* t) {
+  if (!Mode::no_line_end_after_final_backslash) return false;
+  int n = t->length;
+  while (n > 0 && (t->text[n - 1] == '\f' || t->text[n - 1] == '\v' || t->text[n - 1] == ' ' ||
+                   t->text[n - 1] == '\t'))
+    n--;
+  return n > 0 && t->text[n - 1] == '\\';
+}
+
 // Kinds without a rule of their own (control characters, '$', bytes above
-// 127, a NUL byte); a form feed goes to column 0.
+// 127, a NUL byte, a lone backslash); a form feed goes to column 0.
 template <class Mode>
 void default_rule(LayoutState* state);
 
@@ -68,6 +103,10 @@ void line_comment_rule(LayoutState* state);
 // lines.cc
 template <class Mode>
 void newline_rule(LayoutState* state);
+// With unclosed_quotes_end_at_line_end, a quote left open: laid out as a
+// word, and its line ends after it. Compiled for ModernMode only.
+template <class Mode>
+void unclosed_literal_rule(LayoutState* state);
 // With splices, a backslash that ends a line of code: written as it
 // stands, joined to the tokens on both sides. Compiled for ModernMode only.
 template <class Mode>

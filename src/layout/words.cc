@@ -20,6 +20,13 @@ static PLIM_INLINE bool is_label_keyword(const char* text) {
   }
 }
 
+// 1, 2 or 3 when text is "import", "module" or "export", which can begin
+// a module line; 0 for any other name.
+static int16_t module_word(const char* text) {
+  if (text[0] != 'i' && text[0] != 'm' && text[0] != 'e') return 0;
+  return strcmp(text, "import") == 0 ? 1 : strcmp(text, "module") == 0 ? 2 : strcmp(text, "export") == 0 ? 3 : 0;
+}
+
 template <class Mode>
 void word_rule(LayoutState* s) {
   flush_newlines<Mode>(s);
@@ -28,7 +35,7 @@ void word_rule(LayoutState* s) {
   if (is_label_keyword(text)) {
     TokenKind next_kind = next_token<Mode>(s)->kind;
     if ((strcmp(text, "case") == 0 || next_kind == TK_COLON) && !s->opt_strip &&
-        s->out_column != 0)
+        s->out_column != 0 && may_break_before<Mode>(s))
       emit_line_end<Mode>(s);
     // After the line break, which clears it. With outdents_labels_only not
     // the "default" of "= default;", say, whose outdent would come and go
@@ -36,8 +43,16 @@ void word_rule(LayoutState* s) {
     if (!Mode::outdents_labels_only || text[0] == 'c' || next_kind == TK_COLON)
       s->extra_level = -1;
   }
-  if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN)
+  if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
+      may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off))
     emit_line_end<Mode>(s);
+  // Form feeds, vertical tabs and NULs before the word leave it at the
+  // start of its line's code, where it may begin a module line.
+  if constexpr (Mode::module_lines) {
+    bool after_odd_blanks = s->odd_blanks_line &&
+                            (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
+    if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text);
+  }
   TokenKind p = s->prev_kind;
   bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev->taken_as_prefix ||
                   p == TK_INCDEC ||

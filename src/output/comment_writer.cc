@@ -121,7 +121,9 @@ static int column_read_back(const WriterState* s, int back) {
 }
 
 // Each later line goes out in blanks from the column where the comment's
-// first character went.
+// first character went; but a line that a splice joins to the line before
+// (which ends in a backslash) goes out as it stands, right after the line
+// end: blanks put there would stand inside the "*/" or "/*" it may hold.
 void write_comment_kept(WriterState* s, const Token* t) {
   const char* p = t->text;
   const char* end = p + t->length;
@@ -130,20 +132,26 @@ void write_comment_kept(WriterState* s, const Token* t) {
   int n = static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p)));
   emit_unwrapped(s, p, n);
   int first = column_read_back(s, n);  // where the comment's '/' stands
+  bool spliced = n > 0 && p[n - 1] == '\\';
   while (line_end < end) {
-    out_line_end(s);
+    // A LF with a CR after it, a splice's, stands as it is.
+    if (line_end + 1 < end && line_end[1] == '\r')
+      out_putc(&s->output, '\n');
+    else
+      out_line_end(s);
     s->extra_level = 0;
     s->out_column = 0;
     p = line_end + 1;
     lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     line_end = lf ? lf : end;
-    int target = first + first_visible_column(p) - t->start_column;
-    while (p < line_end && (*p == ' ' || *p == '\t')) p++;
+    int target = spliced ? 0 : first + first_visible_column(p) - t->start_column;
+    if (!spliced)
+      while (p < line_end && (*p == ' ' || *p == '\t')) p++;
     n = static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p)));
+    spliced = n > 0 && p[n - 1] == '\\';
     if (n == 0) continue;
     if (target > 0) out_fill(&s->output, ' ', static_cast<size_t>(target));
     out_write(&s->output, p, static_cast<size_t>(n));
     s->out_column = cap_int16((target > 0 ? target : 0) + n);
   }
 }
-

@@ -60,6 +60,16 @@ int write_indentation(WriterState* s, const char* text, int width) {
   return indentation;
 }
 
+// Ends a text's line at its line feed lf: a line end, but a LF with a CR
+// after it (a splice's, which clang reads as one line end there) as the two
+// bytes stand.
+static void end_text_line(WriterState* s, const char* lf, const char* end) {
+  if (lf + 1 < end && lf[1] == '\r')
+    out_putc(&s->output, '\n');
+  else
+    out_line_end(s);
+}
+
 // Writes the lines of a text after its first line feed, up to end, as
 // they stand; returns the column after them. Under -m a text may hold NUL
 // bytes, so its end is not found by its terminator.
@@ -75,7 +85,7 @@ static __attribute__((noinline)) int write_later_lines(WriterState* s, const cha
     }
     const char* lf = static_cast<const char*>(line_feed);
     out_write(out, p, static_cast<size_t>(lf - p));
-    out_line_end(s);
+    end_text_line(s, lf, end);
     s->extra_level = 0;
     p = lf + 1;
   }
@@ -88,7 +98,7 @@ static void write_lines_from(WriterState* s, const char* text, int width, const 
   out_write(&s->output, text, static_cast<size_t>(width));
   column += width;
   if (text + width < end && text[width] == '\n') {
-    out_line_end(s);
+    end_text_line(s, text + width, end);
     s->extra_level = 0;
     column = write_later_lines(s, text + width + 1, end);
   }
@@ -98,7 +108,7 @@ static void write_lines_from(WriterState* s, const char* text, int width, const 
 
 void emit_text_range(WriterState* s, const char* text, int width, const char* end) {
   int column = s->out_column;
-  if (column > 0 && column + width > LINE_WIDTH) {
+  if (column > 0 && column + width > LINE_WIDTH && !s->wrap_off) {
     out_line_end(s);
     s->extra_level = 0;
     column = 0;
@@ -114,7 +124,45 @@ void emit_measured_text(WriterState* s, const char* text, int width) {
 }
 
 void emit_joined(WriterState* s, const Token* t) {
+  if (t->flags & TOKEN_VERBATIM) return emit_verbatim(s, t, false, false);
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
+}
+
+void write_byte_order_mark(WriterState* s) { out_write(&s->output, "\xEF\xBB\xBF", 3); }
+
+bool output_ends_in_backslash(const WriterState* s) {
+  const OutStream* out = &s->output;
+  int most = static_cast<int>(out->pos - out->block) + 2;
+  for (int k = 1; k <= most; k++) {
+    unsigned char c = out_last(out, k);
+    if (c != '\f' && c != '\v' && c != ' ' && c != '\t') return c == '\\';
+  }
+  return false;
+}
+
+// The bytes after the last line feed count the columns of the line they
+// end on; the comments noted on the lines between are those of the line
+// before the token.
+void emit_verbatim(WriterState* s, const Token* t, bool wraps, bool indents) {
+  int column = s->out_column;
+  if (wraps && column > 0 && column + t->width > LINE_WIDTH && !s->wrap_off) {
+    out_line_end(s);
+    s->extra_level = 0;
+    column = 0;
+  }
+  if (indents && column == 0) column = write_indentation(s, t->text, t->width);
+  out_write(&s->output, t->text, static_cast<size_t>(t->length));
+  const char* end = t->text + t->length;
+  const char* line = end;
+  while (line > t->text && line[-1] != '\n') line--;
+  if (line > t->text) {
+    s->extra_level = 0;
+    column = static_cast<int>(end - line);
+  } else {
+    column += t->length;
+  }
+  s->out_column = cap_int16(column);
+  apply_level_change(s);
 }
 
 template <class Mode>
@@ -135,17 +183,25 @@ static void wrap_line(WriterState* s) {
 
 template <class Mode>
 void emit_token_owing_slow(WriterState* s, const Token* t) {
+  int16_t glue = s->glue;
+  s->glue = 0;
   if (s->after_splice) {
     s->blank_owed = 0;
     // What parted the token from the splice (the next line's indentation,
     // or a line end or a comment that -b or -x read as a blank) parts
     // them still.
     bool parted = s->after_splice == 2 || t->after_gap;
-    if (parted && out_last(&s->output, 1) != ' ') {
-      out_putc(&s->output, ' ');
-      s->out_column = cap_int16(s->out_column + 1);
-    }
+    if (parted && out_last(&s->output, 1) != ' ') emit_blank_unwrapped(s);
     s->after_splice = 0;
+    emit_joined(s, t);
+  } else if (glue && s->out_column > 0) {
+    // A token that must continue the line is written where the output
+    // stands, past column 80 if need be, after the blank the rules owe or
+    // that parts it, or after the input's blank.
+    bool blank = glue & GLUE_INPUT_BLANK ? (t->flags & TOKEN_AFTER_BLANK) != 0
+                                         : s->blank_owed || joins_written(s, t);
+    s->blank_owed = 0;
+    if (blank) emit_blank_unwrapped(s);
     emit_joined(s, t);
   } else {
     // A blank that would end the line, or start the next after the wrap,
@@ -157,10 +213,13 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
     if (blank && s->out_column > 0) {
-      if (fits_with_blank)
+      if (fits_with_blank) {
         emit_char(s, ' ');
-      else
+      } else if (s->wrap_off) {
+        emit_blank_unwrapped(s);
+      } else {
         wrap_line(s);
+      }
     }
     emit_token_text<Mode>(s, t);
   }
@@ -184,13 +243,18 @@ void emit_unwrapped(WriterState* s, const char* text, int width) {
 }
 
 void emit_lines_trimmed(WriterState* s, const Token* t, int skip) {
+  if (t->flags & TOKEN_VERBATIM) {
+    emit_verbatim(s, t, false, true);
+    s->written_kind = t->kind;
+    return;
+  }
   const char* p = t->text + skip;
   const char* end = t->text + t->length;
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
   const char* line_end = lf ? lf : end;
   emit_unwrapped(s, p, static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p))));
   while (line_end < end) {
-    out_line_end(s);
+    end_text_line(s, line_end, end);
     s->extra_level = 0;
     p = line_end + 1;
     lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));

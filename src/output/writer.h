@@ -25,6 +25,22 @@ inline int text_width(const char* text) {
   return static_cast<int>(p - text);
 }
 
+// Writes the UTF-8 byte-order mark that opened the input, first and as it
+// stands, in no column (keeps_byte_order_mark).
+void write_byte_order_mark(WriterState* w);
+
+// Whether the output written so far ends in a backslash and nothing after
+// it but form feeds, vertical tabs and the blanks the writer puts between
+// them, so that a line end after it would make a splice. Looks back at most
+// through the block in hand and the two bytes before it.
+bool output_ends_in_backslash(const WriterState* w);
+
+// Whether nothing has been written yet.
+inline bool nothing_written(const WriterState* w) {
+  const OutStream* out = &w->output;
+  return out->pos == out->block && out_last(out, 1) == 0 && out_last(out, 2) == 0;
+}
+
 // Writes a line end: CR LF for a file whose lines end so (keeps_crlf).
 // What is noted of the comments on the lines around is moved on; the
 // default mode notes none.
@@ -54,6 +70,13 @@ int write_indentation(WriterState* w, const char* text, int width);
 // indentation: the token that a splice joins to the one before.
 void emit_joined(WriterState* w, const Token* token);
 
+// Writes a blank right where the output stands, never wrapped: before a
+// token that must continue the line.
+inline void emit_blank_unwrapped(WriterState* w) {
+  out_putc(&w->output, ' ');
+  w->out_column = cap_int16(w->out_column + 1);
+}
+
 // Writes the blank owed before a comment (owes_blanks), which is placed
 // from the column after it, as the default mode places it.
 void settle_blank(WriterState* w);
@@ -66,8 +89,15 @@ void emit_unwrapped(WriterState* w, const char* text, int width);
 // (trims_trailing_blanks), the first where the output stands (after the
 // indentation at a line start), the later ones as they stand, with no
 // wrap: a line comment, a directive or a splice. The first skip
-// characters of the text are left out.
+// characters of the text are left out. A verbatim token (TOKEN_VERBATIM)
+// is written byte for byte instead.
 void emit_lines_trimmed(WriterState* w, const Token* token, int skip = 0);
+
+// Writes a token whose lines stand byte for byte (TOKEN_VERBATIM: a raw
+// string's line ends and carriage returns) where the output stands: with
+// wraps, it wraps as emit_text_range does; with indents, a line it starts
+// is indented (not after a splice, which it joins).
+void emit_verbatim(WriterState* w, const Token* token, bool wraps, bool indents);
 
 // Writes a character other than a line feed as emit_measured_text does.
 PLIM_INLINE void emit_char(WriterState* w, char c) {
@@ -119,6 +149,7 @@ PLIM_INLINE void emit_token_text(WriterState* w, const Token* token) {
     w->out_column = static_cast<int16_t>(column + width);
     return;
   }
+  if (Mode::raw_strings && (token->flags & TOKEN_VERBATIM)) return emit_verbatim(w, token, true, true);
   emit_text_range(w, text, width, text + token->length);
 }
 
@@ -131,7 +162,8 @@ PLIM_INLINE bool joins_written(const WriterState* w, const Token* token) {
 }
 
 // emit_token_owing where the short ways below do not hold: after a
-// splice, or where the token wraps or is more than a line.
+// splice, where the token must continue the line (glue), or where it wraps
+// or is more than a line.
 template <class Mode>
 void emit_token_owing_slow(WriterState* w, const Token* token);
 
@@ -147,7 +179,7 @@ PLIM_INLINE void emit_token_owing(WriterState* w, const Token* token) {
   OutStream* out = &w->output;
   int column = w->out_column;
   int width = token->width;
-  if (Mode::splices && w->after_splice) return emit_token_owing_slow<Mode>(w, token);
+  if (Mode::splices && (w->after_splice | w->glue)) return emit_token_owing_slow<Mode>(w, token);
   // At a line start the blank owed is dropped: the next run finds the
   // token there either way.
   if (column == 0) {

@@ -8,6 +8,11 @@
 #include "core/token.h"
 #include "platform/outstream.h"
 
+// How the next token is written where it must continue the output line:
+// never wrapped, and with GLUE_INPUT_BLANK after a blank only when the input
+// had one (the token after a lone backslash).
+enum : int16_t { GLUE_ON = 1, GLUE_INPUT_BLANK = 2 };
+
 struct WriterState {
   int16_t out_column;          // characters on the current output line
   int16_t level;               // block level; may go below 0
@@ -20,6 +25,8 @@ struct WriterState {
   int16_t pending_newlines;    // line breaks owed before the next text
   int16_t blank_owed;          // owes_blanks: a blank goes before the next text on the line
   int16_t after_splice;        // splices: the next token joins the splice before it; 2: after a blank
+  int16_t glue;                // continuations_never_begin_lines: GLUE_ bits for the next token
+  int16_t wrap_off;            // strip_keeps_line_ends: no line is wrapped in this run
   TokenKind written_kind;      // kind of the token written last, for parts_joining_tokens
   int16_t crlf;                // keeps_crlf: line ends are written as CR LF
   int16_t comment_here;        // places_comments_from_output: a comment was aligned on this line

@@ -25,6 +25,15 @@ int in_first_line_end_is_crlf(InStream* in) {
   return p > in->pos && p[-1] == '\r';
 }
 
+int in_skip_byte_order_mark(InStream* in) {
+  if (in->pos == in->end && !in_refill(in)) return 0;
+  while (in->end - in->pos < 3 && in_extend(in) >= 0) {
+  }
+  if (in->end - in->pos < 3 || memcmp(in->pos, "\xEF\xBB\xBF", 3) != 0) return 0;
+  in->pos += 3;
+  return 1;
+}
+
 int in_refill(InStream* in) {
   if (in->at_end || in->fd < 0) {
     in->at_end = 1;

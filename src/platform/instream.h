@@ -39,6 +39,11 @@ long in_extend(InStream* in);
 // a block counts as LF.
 int in_first_line_end_is_crlf(InStream* in);
 
+// Whether the input opens with the UTF-8 byte-order mark EF BB BF, which
+// is then passed over. Reads more only while fewer than three bytes are in
+// hand.
+int in_skip_byte_order_mark(InStream* in);
+
 // Delivers the next byte (0..255) or IN_END, as the mode reads the input.
 template <class Mode>
 inline int in_getc(InStream* in) {

@@ -41,7 +41,8 @@ static void start_run(FormatState* s) {
   s->out_column = s->level = s->extra_level = s->pending_newlines = 0;
   s->level_change = 0;
   s->at_statement_start = 1;
-  s->blank_owed = s->after_splice = 0;
+  s->blank_owed = s->after_splice = s->glue = 0;
+  s->module_word_line = s->odd_blanks_line = s->comments_after_code = s->brace_line_end_owed = 0;
   s->written_kind = TK_NEWLINE;
   s->comment_here = s->comment_above = 0;
   s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
@@ -51,7 +52,13 @@ static void start_run(FormatState* s) {
   s->comment_start_column = s->prev_comment_start_column = -1;
   s->last_comment_column = 0;
   s->crlf = Mode::keeps_crlf && in_first_line_end_is_crlf(&s->scan.input);
-  scanner_reset(&s->scan, s->scan.input_tab_width, s->opt_reformat || s->opt_strip, s->opt_strip);
+  if (Mode::keeps_byte_order_mark && in_skip_byte_order_mark(&s->scan.input)) write_byte_order_mark(s);
+  // With strip_keeps_line_ends, -x alone keeps the line ends, and no line
+  // is wrapped.
+  bool lines_kept = Mode::strip_keeps_line_ends && !s->opt_reformat;
+  s->wrap_off = lines_kept && s->opt_strip;
+  scanner_reset(&s->scan, s->scan.input_tab_width, lines_kept ? s->opt_reformat : s->opt_reformat || s->opt_strip,
+                s->opt_strip);
 }
 
 // Where the token that stopped the run starts: the scanner has read through
@@ -59,7 +66,8 @@ static void start_run(FormatState* s) {
 static void note_error_place(FormatState* s) {
   const Token* t = s->cur;
   long line_ends = 0;
-  for (const char* p = t->text; (p = strchr(p, '\n')) != nullptr; p++) line_ends++;
+  for (int i = 0; i < t->length; i++)
+    line_ends += t->text[i] == '\n' || (t->text[i] == '\r' && (i + 1 == t->length || t->text[i + 1] != '\n'));
   s->error_line = s->scan.line - line_ends;
   s->error_column = t->start_column;
 }
@@ -82,7 +90,12 @@ static int16_t run_tokens(FormatState* s) {
       break;
     }
   }
-  if (s->out_column > 0) emit_line_end<Mode>(s);
+  // A backslash that ends the input, form feeds and vertical tabs after it
+  // aside, would splice the line end written after it
+  // (no_line_end_after_final_backslash). The output of a run an input error
+  // stopped ends with a line end all the same.
+  bool final_backslash = Mode::no_line_end_after_final_backslash && !s->stop && output_ends_in_backslash(s);
+  if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
   out_flush(&s->output);
   window_release(s);
   return s->stop;

@@ -30,14 +30,17 @@ struct Reader {
   std::unique_ptr<ScanState> scan;
   Token token;
 
+  bool byte_order_mark = false;  // keeps_byte_order_mark: the text opened with one
+
   bool open(std::string_view text, const plim::Options& options) {
     token_init(&token);
     if (!widths_in_range(options)) return false;
     scan.reset(new (std::nothrow) ScanState);
     if (!scan) return false;
     in_open_memory(&scan->input, text.data(), text.size());
+    if (Mode::keeps_byte_order_mark) byte_order_mark = in_skip_byte_order_mark(&scan->input);
     scanner_reset(scan.get(), static_cast<int16_t>(options.input_tab_width),
-                  options.reformat || options.strip, options.strip);
+                  options.reformat || (options.strip && !Mode::strip_keeps_line_ends), options.strip);
     return true;
   }
   // The next token that formatting must keep: line ends aside, and
@@ -82,7 +85,7 @@ bool same_token(const Token* a, const Token* b) {
 template <class Mode>
 bool same_tokens(std::string_view input, std::string_view formatted, const plim::Options& o) {
   Reader<Mode> in, out;
-  if (!in.open(input, o) || !out.open(formatted, o)) return false;
+  if (!in.open(input, o) || !out.open(formatted, o) || in.byte_order_mark != out.byte_order_mark) return false;
   for (;;) {
     Token* a = in.next(o.strip);
     Token* b = out.next(o.strip);

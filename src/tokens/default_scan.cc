@@ -14,6 +14,9 @@ void scanner_reset(ScanState* sc, int16_t input_tab_width, bool reformat_or_stri
   sc->line = 1;
   sc->line_has_code = 0;
   sc->too_long = sc->out_of_memory = 0;
+  sc->after_lone_backslash = 0;
+  sc->splice_from = nullptr;
+  sc->splice_at_end = false;
 }
 
 namespace {

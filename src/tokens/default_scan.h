@@ -70,6 +70,25 @@ static PLIM_INLINE void scan_dot(C* c) {
 // character of a comment's rest), through the first "*/".
 template <class C>
 static PLIM_INLINE void scan_block_comment_body(C* c, int ch) {
+  if constexpr (C::Mode::splices_inside_tokens) {
+    // Each character is stored before the next is read, so that the bytes
+    // of a splice that the reader takes out land between them: '*', a
+    // splice, '/' closes the comment.
+    for (;;) {
+      if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
+      store_visible(c, ch);
+      if (ch == '*') {
+        ch = next_char(c);
+        if (ch == '/') {
+          store(c, ch);
+          return finish(c, TK_BLOCK_COMMENT);
+        }
+        continue;
+      }
+      take_run(c, CC_PLAIN_BLOCK, c->guard);
+      ch = next_char(c);
+    }
+  }
   for (;;) {
     if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
     if (ch == '*') {
@@ -87,14 +106,14 @@ static PLIM_INLINE void scan_block_comment_body(C* c, int ch) {
   }
 }
 
-// Whether the text stored so far ends with a backslash, blanks and tabs
-// after it allowed: with the line end that follows, a line splice, as
-// compilers read one.
+// Whether the text stored so far ends with a backslash, blanks, tabs, form
+// feeds and vertical tabs after it allowed: with the line end that follows,
+// a line splice, as compilers read one.
 template <class C>
 static PLIM_INLINE bool ends_in_splice(const C* c) {
   const char* p = c->to;
   const char* begin = c->text;
-  while (p > begin && (p[-1] == ' ' || p[-1] == '\t')) p--;
+  while (p > begin && (p[-1] == ' ' || p[-1] == '\t' || p[-1] == '\f' || p[-1] == '\v')) p--;
   return p > begin && p[-1] == '\\';
 }
 
@@ -121,12 +140,16 @@ static PLIM_INLINE void scan_slash(C* c) {
   if (ch == '/') {
     store(c, ch);
     for (;;) {
+      // A LF with a CR after it ends one line where it splices.
+      int raw = Mode::splices_inside_tokens ? peek(c, 0) : 0;
       ch = next_char(c);
       if (ch == IN_END && Mode::input_end_closes_line) return finish_at_end(c, TK_LINE_COMMENT);
       if (ch == IN_END || guard_holds(c)) return finish(c, TK_ERROR);
       if (ch == '\n' && !(Mode::continued_line_comments && ends_in_splice(c)))
         return finish(c, TK_LINE_COMMENT);
       store_visible(c, ch);
+      if constexpr (Mode::splices_inside_tokens)
+        if (ch == '\n' && raw == '\n' && peek(c, 0) == '\r') store(c, next_byte(c));
       take_run(c, CC_PLAIN_LINE, c->guard);
     }
   }
@@ -138,9 +161,20 @@ static PLIM_INLINE void scan_slash(C* c) {
   finish(c, TK_OPERATOR);
 }
 
+// A quote left open at its line end, or at the input's end, where
+// unclosed_quotes_end_at_line_end: the token ends there, without the blanks
+// before the line end, which it takes with it.
+template <class C>
+static PLIM_INLINE bool ends_unclosed(C* c, int ch) {
+  if (!C::Mode::unclosed_quotes_end_at_line_end || (ch != '\n' && ch != IN_END)) return false;
+  while (stored(c) > 0 && (c->to[-1] == ' ' || c->to[-1] == '\t')) c->to--;
+  finish(c, TK_UNCLOSED);
+  return true;
+}
+
 // String literal body, after its opening quote: up to the next '"' that a
 // backslash does not escape, stored. Returns false when it does not close,
-// the token finished as TK_ERROR.
+// the token finished as TK_ERROR (or TK_UNCLOSED).
 template <class C>
 static PLIM_INLINE bool scan_string_body(C* c) {
   int escaped = 0;
@@ -150,6 +184,7 @@ static PLIM_INLINE bool scan_string_body(C* c) {
       store(c, ch);
       return true;
     }
+    if (ends_unclosed(c, ch)) return false;
     if (ch == IN_END || guard_holds(c)) {
       finish(c, TK_ERROR);
       return false;
@@ -174,6 +209,7 @@ static PLIM_INLINE bool scan_char_body(C* c) {
   int escaped = 0;
   int ch = next_char(c);
   for (;;) {
+    if (ends_unclosed(c, ch)) return false;
     if (ch == IN_END || guard_holds(c)) {
       finish(c, TK_ERROR);
       return false;
@@ -262,8 +298,8 @@ static PLIM_INLINE void scan_less_greater(C* c, int first) {
     else
       give_back(c, ch);
   } else if (Mode::digraphs && first == '<' && ch == ':') {
-    int after = peek(c, 1);
-    if (peek(c, 0) == ':' && after != ':' && after != '>')
+    int after = peek_char(c, 1);
+    if (peek_char(c, 0) == ':' && after != ':' && after != '>')
       give_back(c, ch);
     else
       store(c, ch);

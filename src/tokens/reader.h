@@ -35,6 +35,18 @@ static inline void note_slow_read(ScanState* sc, const unsigned char* pos, int c
   sc->column_before_slow = before;
 }
 
+// Before a slow read: one that may refill the block or move its bytes (at
+// the block's last byte, where a CR looks at the byte after it, of a stream
+// that can still read) leaves the splices taken out last where they can no
+// longer be given back.
+template <class Mode>
+static inline void forget_splices_before(ScanState* sc) {
+  if constexpr (Mode::splices_inside_tokens) {
+    const InStream* in = &sc->input;
+    if (in->end - in->pos <= 1 && in->fd >= 0 && !in->at_end) sc->splice_from = nullptr;
+  }
+}
+
 // Character classes. The "plain" classes mark, for each kind of token body,
 // the characters that need no step of their own there: they are stored and
 // advance the column by one, so a run of them can be taken at once. Line
@@ -51,6 +63,8 @@ enum : uint16_t {
   CC_READ_SLOW = 256,      // the reader has a step for it: tab, line end, CR, Ctrl-Z
   CC_ENDS_NAME = 512,      // -m: ends a name with no read, as nothing of a name or literal
   CC_ENDS_WORD = 1024,     // ends a word with no read: not a word's, and not read slowly
+  CC_BACKSLASH = 2048,     // -m reads it slowly where splices_inside_tokens: it may splice
+  CC_SPLICE_GAP = 4096,    // may follow the backslash of a splice: blanks, FF, VT, line ends
   CC_WORD = CC_LETTER | CC_DIGIT | CC_UNDERSCORE,
 };
 
@@ -61,6 +75,7 @@ constexpr unsigned char block_stops[] = {'*'};
 constexpr unsigned char line_stops[] = {'\n'};  // already never plain
 constexpr unsigned char string_stops[] = {'"', '\\'};
 constexpr unsigned char directive_stops[] = {'*', '"', '\'', '\\', '/'};
+constexpr unsigned char splice_gap[] = {' ', '\t', '\f', '\v', '\n', '\r'};
 
 struct CharClassTable {
   uint16_t of[256];
@@ -88,6 +103,8 @@ static constexpr CharClassTable make_char_classes() {
   t.of['\t'] |= CC_BLANK;
   for (int c = 0; c < 256; c++)
     if (!(t.of[c] & (CC_WORD | CC_READ_SLOW))) t.of[c] |= CC_ENDS_WORD;
+  t.of['\\'] |= CC_BACKSLASH;
+  for (unsigned char c : splice_gap) t.of[c] |= CC_SPLICE_GAP;
   // Under -m '$' and bytes above 127 are a name's too; a quote after a name
   // may make it a literal's prefix, a backslash a \u escape.
   for (int c = 0; c < 128; c++)
@@ -105,13 +122,22 @@ static inline int char_class(int ch) {
 
 static inline bool is_word_char(int ch) { return char_class(ch) & CC_WORD; }
 
+// The class bits that send a character in hand to the reader's own steps,
+// by the mode: where splices are taken out inside tokens, a backslash too.
+// The test on the per-character path is the same load and bit test.
+template <class Mode, bool take_splices = Mode::splices_inside_tokens>
+inline constexpr int read_slow_bits = CC_READ_SLOW | (take_splices ? CC_BACKSLASH : 0);
+
 // What a token that starts with the byte is scanned as, which picks the
 // case of the mode's switch: TK_WORD for a letter, TK_NUMBER for a digit,
-// the byte itself otherwise. With extended_names '$' and bytes above 127
-// start names too.
+// the byte itself otherwise. With extended_names '$' starts names too.
 struct StartKindTable {
   unsigned char of[256];
 };
+
+// With extended_names a byte above 127 starts the case START_UTF8, which
+// tells a name's first character from a token of its own.
+enum { START_UTF8 = 0x80 };
 
 static constexpr StartKindTable make_start_kinds(bool extended_names) {
   StartKindTable t{};
@@ -121,7 +147,7 @@ static constexpr StartKindTable make_start_kinds(bool extended_names) {
                                                                          : c);
   if (extended_names) {
     t.of['$'] = TK_WORD;
-    for (int c = 128; c < 256; c++) t.of[c] = TK_WORD;
+    for (int c = 128; c < 256; c++) t.of[c] = START_UTF8;
   }
   return t;
 }
@@ -162,11 +188,30 @@ struct TextLimits<true> {
   int max;
 };
 
+// Where splices are taken out inside tokens, whether the text holds one.
+template <bool takes_splices>
+struct SpliceMark {};
+
+template <>
+struct SpliceMark<true> {
+  bool spliced;
+};
+
 // The cursor of a mode's scan: the rules ask its Mode.
 template <class M>
-struct Cursor : CursorBase, TextLimits<M::texts_grow> {
+struct Cursor : CursorBase, TextLimits<M::texts_grow>, SpliceMark<M::splices_inside_tokens> {
   using Mode = M;
 };
+
+// Whether the text holds a splice's bytes, which a rule that compares it
+// must skip.
+template <class C>
+static inline bool text_spliced(const C* c) {
+  if constexpr (C::Mode::splices_inside_tokens)
+    return c->spliced;
+  else
+    return false;
+}
 
 static inline int stored(const CursorBase* c) { return static_cast<int>(c->to - c->text); }
 
@@ -209,6 +254,14 @@ static PLIM_INLINE void on_copy(C* c, Step step) {
   *c = copy;
 }
 
+// The value of a step taken out of line on a copy of the cursor.
+template <class C, class Step>
+static PLIM_INLINE auto on_copy_value(C* c, Step step) {
+  decltype(step(c)) value{};
+  on_copy(c, [&value, &step](C* k) { value = step(k); });
+  return value;
+}
+
 template <class C>
 static PLIM_INLINE bool grow(C* c) {
   bool grown = false;
@@ -219,7 +272,7 @@ static PLIM_INLINE bool grow(C* c) {
 // Whether a comment, literal or directive has no room for one more
 // character: at the guard, when its text cannot grow.
 template <class C>
-static inline bool guard_holds(C* c) {
+static PLIM_INLINE bool guard_holds(C* c) {
   if constexpr (C::Mode::texts_grow)
     return stored(c) >= c->guard && !grow(c);
   else
@@ -228,7 +281,7 @@ static inline bool guard_holds(C* c) {
 
 // Whether a word, number or dot run can take one more character.
 template <class C>
-static inline bool room_for_one(C* c) {
+static PLIM_INLINE bool room_for_one(C* c) {
   if constexpr (C::Mode::texts_grow)
     return stored(c) < c->max || grow(c);
   else
@@ -253,10 +306,21 @@ static inline void store_visible(C* c, int ch) {
 // or -1.
 static inline __attribute__((noinline)) int peek_past_block(ScanState* sc, int k) {
   InStream* in = &sc->input;
-  long moved = in_extend(in);
-  if (moved > 0) {
+  // A read may bring fewer bytes than asked for, as from a pipe.
+  while (in->end - in->pos <= k) {
+    const unsigned char* block = in->block;
+    long moved = in_extend(in);
+    if (moved < 0) break;
+    if (moved == 0) continue;
     sc->column_base -= static_cast<uintptr_t>(moved);
     if (sc->slow_pos) sc->slow_pos -= moved;
+    // The bytes before the one before pos are gone: a splice read there can
+    // no longer be given back.
+    if (sc->splice_from && sc->splice_from < block + moved) sc->splice_from = nullptr;
+    if (sc->splice_from) {
+      sc->splice_from -= moved;
+      sc->splice_end -= moved;
+    }
   }
   return in->end - in->pos > k ? in->pos[k] : -1;
 }
@@ -279,7 +343,7 @@ static PLIM_INLINE int peek(C* c, int k) {
 
 // Only these kinds can hold a line feed; every other text is one line.
 template <class C>
-static inline bool may_hold_line_feed(const C*, TokenKind kind) {
+static PLIM_INLINE bool may_hold_line_feed(const C*, TokenKind kind) {
   using Mode = typename C::Mode;
   return kind == TK_BLOCK_COMMENT || kind == TK_STRING || kind == TK_CHAR ||
          kind == TK_ERROR || kind == TK_NEWLINE ||
@@ -289,7 +353,8 @@ static inline bool may_hold_line_feed(const C*, TokenKind kind) {
 }
 
 // Terminates the text and records its length and the width of its first
-// line, which the layout reads for every token.
+// line, which the layout reads for every token. A text that holds a splice
+// holds a line feed whatever its kind.
 template <class C>
 static PLIM_INLINE void finish(C* c, TokenKind kind) {
   Token* t = c->token;
@@ -298,7 +363,7 @@ static PLIM_INLINE void finish(C* c, TokenKind kind) {
   *c->to = 0;
   t->length = n;
   t->width = n;
-  if (may_hold_line_feed(c, kind)) {
+  if (may_hold_line_feed(c, kind) || text_spliced(c)) {
     const void* line_feed = memchr(c->text, '\n', static_cast<size_t>(n));
     if (line_feed) t->width = static_cast<int32_t>(static_cast<const char*>(line_feed) - c->text);
   }
@@ -324,6 +389,7 @@ static int next_char_slow(ScanState* sc) {
   InStream* input = &sc->input;
   int before = column_at(sc, input->pos);
   int column = before + 1;
+  forget_splices_before<Mode>(sc);
   int ch = in_getc<Mode>(input);
   if (ch == '\t' && sc->input_tab_width > 0) column = tab_stop_from(column, sc->input_tab_width);
   if (ch == '\n') {
@@ -337,16 +403,22 @@ static int next_char_slow(ScanState* sc) {
   return ch;
 }
 
+template <class C>
+static int take_splices(C* c);
+
 // The per-character path of every scanning loop, kept inline. A character
 // in hand that needs no step only moves the cursor, which the column
 // counts by itself; a line feed in hand takes next_char_slow's steps here,
 // as one ends every line; the other slow reads go through it, with the
-// cursor's position handed over.
-template <class C>
-static PLIM_INLINE int next_char(C* c) {
+// cursor's position handed over. Where splices are taken out inside tokens
+// (take_splices), a backslash before anything but a blank or a line end is
+// delivered here, and only a possible splice goes out of line.
+template <class C, bool splicing = C::Mode::splices_inside_tokens>
+static PLIM_INLINE int next_char_as(C* c) {
+  using Mode = typename C::Mode;
   if (c->pos != c->end) {
     int ch = *c->pos;
-    if (!(char_classes.of[ch] & CC_READ_SLOW)) {
+    if (!(char_classes.of[ch] & read_slow_bits<Mode, splicing>)) {
       c->pos++;
       return ch;
     }
@@ -357,10 +429,75 @@ static PLIM_INLINE int next_char(C* c) {
       c->scan->line++;
       return ch;
     }
+    if constexpr (splicing) {
+      if (ch == '\\') {
+        c->pos++;
+        if (c->pos != c->end && !(char_classes.of[*c->pos] & CC_SPLICE_GAP)) return ch;
+        return on_copy_value(c, [](C* k) { return take_splices(k); });
+      }
+    }
   }
   InStream* in = &c->scan->input;
   in->pos = c->pos;
-  int ch = next_char_slow<typename C::Mode>(c->scan);
+  int ch = next_char_slow<Mode>(c->scan);
+  c->pos = in->pos;
+  c->end = in->end;
+  if constexpr (splicing)
+    if (ch == '\\') return on_copy_value(c, [](C* k) { return take_splices(k); });
+  return ch;
+}
+
+template <class C>
+static PLIM_INLINE int next_char(C* c) {
+  return next_char_as<C>(c);
+}
+
+// The read that leaves splices in place, for the rules that read a
+// splice's own bytes.
+template <class C>
+static PLIM_INLINE int next_char_unspliced(C* c) {
+  return next_char_as<C, false>(c);
+}
+
+// The slow step of next_byte: a refill, a tab, a line end, or a carriage
+// return, which is delivered as it stands and ends a line when no LF
+// follows it.
+template <class Mode>
+static __attribute__((noinline)) int next_byte_slow(ScanState* sc) {
+  InStream* in = &sc->input;
+  int before = column_at(sc, in->pos);
+  int column = before + 1;
+  forget_splices_before<Mode>(sc);
+  int ch = IN_END;
+  if (in->pos != in->end || in_refill(in)) {
+    ch = *in->pos++;
+    if (ch == '\t' && sc->input_tab_width > 0) column = tab_stop_from(column, sc->input_tab_width);
+    if (ch == '\r' && in->pos == in->end) in_extend(in);
+    if (ch == '\n' || (ch == '\r' && (in->pos == in->end || *in->pos != '\n'))) {
+      column = 0;
+      sc->line++;
+    }
+  }
+  if (column > INT16_MAX) column = INT16_MAX;
+  note_slow_read(sc, in->pos, column, before);
+  return ch;
+}
+
+// Reads the input's next byte as it stands, a carriage return included and
+// splices left in place: the inside of a raw string. It counts lines and
+// columns as next_char does.
+template <class C>
+static PLIM_INLINE int next_byte(C* c) {
+  if (c->pos != c->end) {
+    int ch = *c->pos;
+    if (!(char_classes.of[ch] & CC_READ_SLOW)) {
+      c->pos++;
+      return ch;
+    }
+  }
+  InStream* in = &c->scan->input;
+  in->pos = c->pos;
+  int ch = next_byte_slow<typename C::Mode>(c->scan);
   c->pos = in->pos;
   c->end = in->end;
   return ch;
@@ -484,9 +621,136 @@ static PLIM_INLINE void give_back(C* c, int ch) {
   if (ch != IN_END) c->pos--;
   const unsigned char* after = ch == IN_END ? c->pos : c->pos + 1;
   if (after == c->scan->slow_pos) {
+    if constexpr (C::Mode::splices_inside_tokens) {
+      ScanState* sc = c->scan;
+      // The input's end moves nothing: only the one read after the splices
+      // gives them back at it.
+      if (sc->splice_from && sc->splice_end == after && (ch != IN_END || sc->splice_at_end)) {
+        // The splices go back with the character after them: the next read
+        // starts at their first backslash, and the text loses their bytes.
+        c->pos = sc->splice_from;
+        c->to = c->text + sc->splice_stored;
+        sc->line = sc->splice_line;
+        sc->column_base = reinterpret_cast<uintptr_t>(c->pos) - static_cast<uintptr_t>(sc->splice_column);
+        sc->splice_from = nullptr;
+        sc->slow_pos = nullptr;
+        return;
+      }
+    }
     c->scan->column_base = reinterpret_cast<uintptr_t>(c->pos) -
                            static_cast<uintptr_t>(c->scan->column_before_slow);
     if (ch == '\n') c->scan->line--;
+  }
+}
+
+// How many bytes, from k places after the one read last, finish a splice
+// whose backslash stands just before them: blanks, tabs, form feeds and
+// vertical tabs, then a line end (LF, CR LF or a CR alone, and a LF with a
+// CR after it, which clang takes for one there), as compilers splice; 0
+// when they make no splice.
+template <class C>
+static int splice_rest(C* c, int k) {
+  int i = k;
+  int b;
+  while ((b = peek(c, i)) == ' ' || b == '\t' || b == '\f' || b == '\v') i++;
+  if (b == '\n') return i + 1 - k + (peek(c, i + 1) == '\r');
+  if (b == '\r') return i + 1 - k + (peek(c, i + 1) == '\n');
+  return 0;
+}
+
+// The reader's step after a backslash read inside a token (a text that
+// holds a character): when it begins splices, they are taken out, their
+// bytes stored as a backslash and a line feed each (the blanks before a
+// line end left out; a LF with a CR after it is kept as the two), the
+// lines counted, and the character after them is delivered. Every byte
+// from the backslash to the one after that character is put in hand first,
+// so that give_back can return the whole read. At a token's start the
+// backslash is delivered: there it begins a splice token.
+template <class C>
+static __attribute__((noinline)) int take_splices(C* c) {
+  static_assert(C::Mode::splices_inside_tokens && C::Mode::texts_grow);
+  // At a token's start nothing is peeked: a peek past the block may move
+  // it, and the scan compares the token's place with where it began.
+  if (stored(c) == 0) return '\\';
+  int first = splice_rest(c, 0);
+  if (first == 0) return '\\';
+  ScanState* sc = c->scan;
+  int bytes = first;  // from the byte after the first backslash
+  int splices = 1;
+  for (int n; peek(c, bytes) == '\\' && (n = splice_rest(c, bytes + 1)) > 0; splices++) bytes += 1 + n;
+  peek(c, bytes + 1);
+  bool whole = c->end - c->pos > bytes + 1 || sc->input.at_end || sc->input.fd < 0;
+  // Room for the splices' bytes; a text that cannot grow leaves them to be
+  // read as characters, which the rule then finds no room for.
+  while (stored(c) + 3 * splices > c->guard)
+    if (!grow(c)) return '\\';
+  sc->splice_from = whole ? c->pos - 1 : nullptr;
+  sc->splice_column = column_at(sc, c->pos) - 1;
+  sc->splice_line = sc->line;
+  sc->splice_stored = stored(c);
+  const unsigned char* p = c->pos;  // after the first backslash
+  const unsigned char* end = c->pos + bytes;
+  for (int i = 0; i < splices; i++) {
+    while (*p != '\n' && *p != '\r') p++;  // past the blanks
+    store(c, '\\');
+    store(c, '\n');
+    sc->line++;
+    bool lf_cr = p[0] == '\n' && p + 1 < end && p[1] == '\r';
+    bool cr_lf = p[0] == '\r' && p + 1 < end && p[1] == '\n';
+    if (lf_cr) {
+      store(c, '\r');  // two line ends to compilers' count, one splice
+      sc->line++;
+    }
+    p += lf_cr || cr_lf ? 3 : 2;  // past the line end and the next backslash
+  }
+  c->spliced = true;
+  c->pos += bytes;
+  sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
+  int ch = next_char(c);
+  sc->splice_at_end = ch == IN_END;
+  if (sc->splice_from) sc->splice_end = sc->slow_pos = c->pos;
+  return ch;
+}
+
+// A look-ahead through splices: the characters after the one read last as
+// compilers read them. raw is the place, from the input's position, of the
+// next character to look at.
+struct Ahead {
+  int raw;
+};
+
+// The character at a, past the splices before it (raw moves past them), or
+// -1 at the input's end.
+template <class C>
+static int ahead_char(C* c, Ahead* a) {
+  for (;;) {
+    int b = peek(c, a->raw);
+    if (b != '\\') return b;
+    int n = splice_rest(c, a->raw + 1);
+    if (n == 0) return b;
+    a->raw += 1 + n;
+  }
+}
+
+template <class C>
+static __attribute__((noinline)) int peek_spliced(C* c, int k) {
+  Ahead a = {0};
+  for (;; a.raw++, k--) {
+    int b = ahead_char(c, &a);
+    if (k == 0 || b < 0) return b;
+  }
+}
+
+// The character k places after the one read last, as peek, and past the
+// splices between where splices_inside_tokens: the raw byte when none of
+// the bytes it passes is a backslash.
+template <class C>
+static PLIM_INLINE int peek_char(C* c, int k) {
+  if constexpr (C::Mode::splices_inside_tokens) {
+    if (c->end - c->pos > k && !memchr(c->pos, '\\', static_cast<size_t>(k) + 1)) return c->pos[k];
+    return on_copy_value(c, [k](C* x) { return peek_spliced(x, k); });
+  } else {
+    return peek(c, k);
   }
 }
 
@@ -517,6 +781,7 @@ static PLIM_INLINE void open_cursor(C* c, ScanState* sc, Token* token) {
   } else {
     c->to = c->text = token->own_text;  // texts that never grow stay in the token's own buffer
   }
+  if constexpr (C::Mode::splices_inside_tokens) c->spliced = false;
 }
 
 #endif

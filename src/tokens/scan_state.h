@@ -22,6 +22,18 @@ struct ScanState {
   int line_has_code;              // a token other than a comment is on this line
   long line;                      // input line of the character read last, from 1
   int too_long;                   // a token passed TOKEN_TEXT_LIMIT
+  int after_lone_backslash;       // -m: the token scanned last was a backslash that ends no line
+  // -m: the read that took splices out inside a token, so that it can be
+  // given back while it is the read made last: where its first backslash
+  // stands (null when there is no such read), the position after it, the
+  // column before the backslash, the line, and the characters the text held
+  // before the splices' bytes were stored.
+  const unsigned char* splice_from;
+  const unsigned char* splice_end;
+  int splice_column;
+  long splice_line;
+  int splice_stored;
+  bool splice_at_end;  // the read after the splices was the input's end
   int out_of_memory;              // a token's text could not grow
   InStream input;                 // the scanner is the input's only reader
 };

@@ -1,15 +1,13 @@
 #include "support/format_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
-#include "core/modes.h"
-#include "core/token.h"
 #include "plim/plim.h"
 #include "support/format.h"
+#include "support/same_program.h"
 #include "support/source_text.h"
-#include "tokens/scan_state.h"
-#include "tokens/scanner.h"
 
 std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
   std::vector<std::string> options;
@@ -30,41 +28,46 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second) {
 }
 
 
-// Whether -m reads a token that no compiler takes and that no layout can
-// keep: a '#' (or "%:") after code on its line, which a line that starts
-// with it makes a directive, and a backslash outside literals that does not
-// end its line, which a line that ends with it makes a splice. The token
-// check leaves such inputs out.
-static bool has_stray_token(const std::string& input) {
-  auto scan = std::make_unique<ScanState>();
-  in_open_memory(&scan->input, input.data(), input.size());
-  scanner_reset(scan.get(), 8, false, false);
-  auto t = std::make_unique<Token>();
-  token_init(t.get());
-  bool stray = false;
-  for (scan_token<ModernMode>(scan.get(), t.get()); t->kind != TK_EOF && t->kind != TK_ERROR;
-       scan_token<ModernMode>(scan.get(), t.get()))
-    if ((t->kind == TK_OPERATOR && (t->text[0] == '#' || (t->text[0] == '%' && t->text[1] == ':'))) ||
-        t->kind == '\\')
-      stray = true;
-  token_release_text(t.get());
-  return stray;
+// Whether text ends with a backslash, blanks, tabs, form feeds and
+// vertical tabs after it aside: one that no line end may follow (it would
+// splice it), so -m's output ends there (no_line_end_after_final_backslash).
+static bool ends_in_backslash(const std::string& text) {
+  size_t n = text.size();
+  while (n > 0 && text[n - 1] != 0 && strchr(" \t\f\v", text[n - 1])) n--;
+  return n > 0 && text[n - 1] == '\\';
 }
 
 // Under -m: a complete run keeps every token whole and apart, by plim's own
-// tokenizer; after an input error the output holds what came before it.
-static std::string check_modern(const std::string& input, const std::vector<std::string>& options) {
+// tokenizer, and is a fixed point; after an input error the output holds
+// what came before it. Nothing is left out: every input, odd tokens (a '#'
+// after code, a lone backslash) included, must come out the same program.
+// With the oracle, clang's lexer and the spliced directives judge too.
+static std::string check_modern(const std::string& input, const std::vector<std::string>& options,
+                                bool oracle) {
   bool strip = std::find(options.begin(), options.end(), "-x") != options.end();
   plim::Options o = plim::options_from_arguments(options);
   Formatted r = format_text(input, options);
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
-  if (!r.out.empty() && r.out.back() != '\n') return "output does not end with a line end";
+  // A byte-order mark stands on no line: the mark alone ends none.
+  bool mark_alone = r.out == "\xEF\xBB\xBF";
+  if (!r.out.empty() && r.out.back() != '\n' && !mark_alone &&
+      !(ends_in_backslash(r.out) && ends_in_backslash(input)))
+    return "output does not end with a line end";
+  if (oracle && clang_lexer_available()) {
+    if ((r.status == 1) != clang_finds_text_left_open(input))
+      return "-m: status " + std::to_string(r.status) + ", where clang finds " +
+             (r.status ? "nothing" : "a comment or raw string") + " left open";
+    if (r.status == 0)
+      if (std::string difference = program_difference(input, r.out); !difference.empty())
+        return "-m: another program by clang: " + difference;
+  }
   if (r.status == 0) {
     if (!r.err.empty()) return "a message after a complete run";
-    if (!plim::keeps_program(input, r.out, o) && !has_stray_token(input))
-      return "-m: tokens joined, split or changed";
-    if (format_text(r.out, options).out != r.out && !has_stray_token(input))
-      return "-m: formatting the output again changes it";
+    if (!plim::keeps_program(input, r.out, o)) return "-m: tokens joined, split or changed";
+    if (format_text(r.out, options).out != r.out) return "-m: formatting the output again changes it";
+    // A raw string's lines are written as they stand, blanks and all.
+    if (int line = line_ending_in_blank(r.out); line && input.find("R\"") == std::string::npos)
+      return "-m: line " + std::to_string(line) + " ends in a blank";
     return "";
   }
   if (r.err.compare(0, 5, "Error") != 0) return "wrong error message";
@@ -80,14 +83,21 @@ static std::string check_modern(const std::string& input, const std::vector<std:
   return "";
 }
 
-std::string check_formatting(const uint8_t* data, size_t size) {
+// FNV-1a: the same input always gets the same share of the oracle.
+static uint32_t hash_of(const uint8_t* data, size_t size) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < size; i++) h = (h ^ data[i]) * 16777619u;
+  return h;
+}
+
+std::string check_formatting(const uint8_t* data, size_t size, unsigned oracle_every) {
   if (size < 2) return "";
   std::vector<std::string> options = fuzz_options(data[0], data[1]);
   bool strip = std::find(options.begin(), options.end(), "-x") != options.end();
   std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
 
   bool modern = std::find(options.begin(), options.end(), "-m") != options.end();
-  if (modern) return check_modern(input, options);
+  if (modern) return check_modern(input, options, oracle_every > 0 && hash_of(data, size) % oracle_every == 0);
   Formatted r = format_text(input, options);
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
   if (!r.out.empty() && r.out.back() != '\n') return "output does not end with a line end";

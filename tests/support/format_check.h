@@ -16,9 +16,12 @@ std::vector<std::string> fuzz_options(uint8_t first, uint8_t second);
 // output keeps the input's non-whitespace characters in order (comments
 // aside under -x), all of them after a complete run and a prefix of them
 // after an input error; the error message is exact; non-empty output ends
-// with a line end. Under -m (a bit of the first byte), a complete run keeps
-// the input's tokens, by plim's own tokenizer, and its output is a fixed
-// point: formatting it again gives it back.
-std::string check_formatting(const uint8_t* data, size_t size);
+// with a line end (under -m, or with the backslash that ends the input).
+// Under -m (a bit of the first byte), a complete run keeps the input's
+// tokens, by plim's own tokenizer, and its output is a fixed point with no
+// line ending in a blank; for one input in oracle_every (by a hash of the
+// data, so that a failing input fails again), clang's lexer and the
+// directives after splicing judge the program and the status too.
+std::string check_formatting(const uint8_t* data, size_t size, unsigned oracle_every = 0);
 
 #endif

@@ -118,6 +118,35 @@ std::vector<size_t> line_starts(const std::string& t) {
   return starts;
 }
 
+// The ends t has without the splices and the white space that end it,
+// taken off one at a time from the back: where clang's last token may end.
+std::vector<size_t> ends_before_final_splices(const std::string& t) {
+  std::vector<size_t> ends;
+  size_t end = t.size();
+  for (;;) {
+    size_t q = end;
+    if (q > 0 && t[q - 1] == '\n') q--;
+    if (q > 0 && t[q - 1] == '\r') q--;
+    if (q < end) {
+      while (q > 0 && is_blank(static_cast<unsigned char>(t[q - 1]))) q--;
+      if (q > 0 && t[q - 1] == '\\') {
+        end = q - 1;
+        ends.push_back(end);
+        continue;
+      }
+    }
+    if (end == 0 || !is_white(static_cast<unsigned char>(t[end - 1]))) return ends;
+    ends.push_back(--end);
+  }
+}
+
+// Whether a token's spelling begins with a quote, after an encoding
+// prefix: a string or character literal, closed or not.
+bool opens_quote(const std::string& spelling) {
+  size_t k = spelling.compare(0, 2, "u8") == 0 ? 2 : spelling[0] == 'u' || spelling[0] == 'U' || spelling[0] == 'L' ? 1 : 0;
+  return k < spelling.size() && (spelling[k] == '"' || spelling[k] == '\'');
+}
+
 bool ends_with(const std::string& s, size_t end, const std::string& suffix) {
   return end >= suffix.size() && s.compare(end - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -168,29 +197,40 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
   }
 
   tokens->clear();
+  const std::vector<size_t> ends = ends_before_final_splices(text);
   for (size_t i = 0; i < records.size(); i++) {
     const Record& r = records[i];
-    size_t raw_end = i + 1 < records.size() ? records[i + 1].offset : text.size();
-    const std::string raw = text.substr(r.offset, raw_end - r.offset);
     size_t open = dump.find(" '", r.begin);
     if (open == std::string::npos || open >= r.marker) {
       *error = "clang record without text: " + dump.substr(r.begin, 80);
       return false;
     }
     const std::string kind = dump.substr(r.begin, open - r.begin);
-    size_t first = open + 2, end = r.marker;
-    const std::string unclean = " [UnClean='" + raw + "']";
-    bool is_unclean = ends_with(dump, end, unclean);
-    if (is_unclean) end -= unclean.size();
-    for (const char* flag : {" [ExpandDisabled]", " [LeadingSpace]", " [StartOfLine]"})
-      if (ends_with(dump, end, flag)) end -= strlen(flag);
-    if (end < first + 2 || !ends_with(dump, end, "'\t")) {
-      *error = "unreadable clang record at line " + std::to_string(r.line) + ": " +
-               dump.substr(r.begin, 80);
-      return false;
+    // The last token's bytes run to the end of the text, or to the splices
+    // that end it (and the white space after them), which clang drops.
+    std::vector<size_t> raw_ends = {text.size()};
+    if (i + 1 < records.size()) raw_ends = {records[i + 1].offset};
+    else
+      for (size_t e : ends)
+        if (e > r.offset && e < text.size()) raw_ends.push_back(e);
+    std::string spelling;
+    bool read = false;
+    for (size_t raw_end : raw_ends) {
+      const std::string raw = text.substr(r.offset, raw_end - r.offset);
+      size_t first = open + 2, end = r.marker;
+      const std::string unclean = " [UnClean='" + raw + "']";
+      bool is_unclean = ends_with(dump, end, unclean);
+      if (is_unclean) end -= unclean.size();
+      for (const char* flag : {" [ExpandDisabled]", " [LeadingSpace]", " [StartOfLine]"})
+        if (ends_with(dump, end, flag)) end -= strlen(flag);
+      if (end < first + 2 || !ends_with(dump, end, "'\t")) continue;
+      spelling = dump.substr(first, end - 2 - first);
+      if (is_unclean || spelling == raw) {
+        read = true;
+        break;
+      }
     }
-    std::string spelling = dump.substr(first, end - 2 - first);
-    if (!is_unclean && spelling != raw) {
+    if (!read) {
       *error = "clang token at line " + std::to_string(r.line) + " is not the text there: " +
                dump.substr(r.begin, 80);
       return false;
@@ -203,6 +243,12 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
         if (spelling[0] != '\0') continue;
         spelling.resize(1);
       }
+      // A quote left open runs to its line end; the blanks before that end
+      // are no part of any program, nor what clang's spelling takes of the
+      // line end (or the text's end) after a splice there.
+      if (opens_quote(spelling))
+        while (!spelling.empty() && (spelling.back() == 0 || strchr(" \t\n\r", spelling.back())))
+          spelling.pop_back();
     }
     tokens->push_back({kind + " '" + spelling + "'", r.line});
   }
@@ -281,12 +327,15 @@ const std::string& clang_path() {
   return path;
 }
 
+// Defined with the directive scan below.
+static std::string without_header_marks(const std::string& text);
+
 bool lex(const std::string& text, std::vector<Token>* tokens, std::string* error) {
   if (!clang_lexer_available()) {
     *error = "no clang with a raw token dump found";
     return false;
   }
-  return lex_with(clang_path(), text, tokens, error);
+  return lex_with(clang_path(), without_header_marks(text), tokens, error);
 }
 
 // Reads text as the preprocessor does after line splicing, without making a
@@ -315,6 +364,9 @@ class DirectiveScan {
       } else if (line_start && starts_directive(p)) {
         out.push_back({"", line_of(p)});
         p = directive(p, &out.back().text);
+      } else if (line_start && starts_module_line(p)) {
+        out.push_back({"", line_of(p)});
+        p = line_rest(p, &out.back().text);
       } else {
         line_start = false;
         p = token(p, nullptr);
@@ -326,12 +378,19 @@ class DirectiveScan {
  private:
   int at(size_t p) const { return p < n_ ? static_cast<unsigned char>(t_[p]) : -1; }
 
-  // The first position from p on that is not a backslash-newline. Only a
-  // backslash right before the line end splices.
+  // The first position from p on that is not a backslash-newline: a
+  // backslash, blanks, tabs, form feeds or vertical tabs, and a line end,
+  // as compilers splice.
   size_t settle(size_t p) const {
-    while (p + 1 < n_ && t_[p] == '\\' && is_line_end(at(p + 1)))
-      p += t_[p + 1] == '\r' && at(p + 2) == '\n' ? 3 : 2;
-    return p;
+    for (;;) {
+      if (p >= n_ || t_[p] != '\\') return p;
+      size_t q = p + 1;
+      while (q < n_ && is_blank(at(q))) q++;
+      if (q >= n_ || !is_line_end(at(q))) return p;
+      // CR LF, and here LF CR, are one line end.
+      bool pair = (t_[q] == '\r' && at(q + 1) == '\n') || (t_[q] == '\n' && at(q + 1) == '\r');
+      p = pair ? q + 2 : q + 1;
+    }
   }
   size_t next(size_t p) const { return settle(p + 1); }
 
@@ -431,6 +490,9 @@ class DirectiveScan {
         q = next(q);
       }
     }
+    // Left open: the blanks before the line end are no part of it.
+    if (out)
+      while (!out->empty() && (out->back() == ' ' || out->back() == '\t')) out->pop_back();
     return q;
   }
 
@@ -489,6 +551,49 @@ class DirectiveScan {
     return next(p);
   }
 
+  // The name at p, its first characters enough to tell the words looked
+  // for; *end is set after the whole name.
+  std::string word(size_t p, size_t* end) {
+    std::string w;
+    while (p < n_ && ident_continue(at(p))) {
+      if (w.size() < 8) w += t_[p];
+      p = next(p);
+    }
+    *end = p;
+    return w;
+  }
+
+  // The next token's position on the line: past blanks and block comments.
+  size_t skip_to_token(size_t q) {
+    for (;;) {
+      int c = at(q);
+      if (is_blank(c) || c == 0) q = next(q);
+      else if (c == '/' && at(next(q)) == '*') q = block_comment(q, nullptr);
+      else return q;
+    }
+  }
+
+  // Whether p, where a line's code begins, opens a module or import line,
+  // which is a directive too: "import" before a header name, a name, a
+  // string or ':'; "module" before a name, ':' or ';'; either after
+  // "export". Elsewhere these words are names.
+  bool starts_module_line(size_t p) {
+    if (!ident_start(at(p))) return false;
+    size_t q;
+    std::string w = word(p, &q);
+    if (w == "export") {
+      q = skip_to_token(q);
+      if (!ident_start(at(q))) return false;
+      w = word(q, &q);
+    }
+    if (w != "import" && w != "module") return false;
+    q = skip_to_token(q);
+    int c = at(q);
+    bool colon = c == ':' && at(next(q)) != ':';
+    if (w == "import") return c == '<' || c == '"' || ident_start(c) || colon;
+    return ident_start(c) || colon || c == ';';
+  }
+
   // p at the '#' or "%:" at the start of a line; appends the normalised
   // directive to out and returns the position of the line end that ends it.
   size_t directive(size_t p, std::string* out) {
@@ -498,10 +603,18 @@ class DirectiveScan {
       *out = "%:";
       q = next(q);
     }
+    return line_rest(q, out);
+  }
+
+  // Appends the normalised tokens from q to the end of the logical line,
+  // where a directive's name or a module line starts, to out; returns the
+  // position of the line end. A header name may follow "include",
+  // "include_next" or "import", and "export import".
+  size_t line_rest(size_t q, std::string* out) {
     const size_t hash_size = out->size();
     bool pending = false;
     int tokens = 0;
-    std::string name;
+    std::string name, second;
     while (q < n_ && !is_line_end(at(q))) {
       int c = at(q);
       if (is_blank(c) || c == 0) {
@@ -515,11 +628,13 @@ class DirectiveScan {
         q = block_comment(q, out);
       } else if (c == '/' && at(next(q)) == '/') {
         q = line_comment(q, out);
-      } else if (c == '<' && tokens == 1 &&
-                 (name == "include" || name == "include_next" || name == "import")) {
+      } else if (c == '<' && ((tokens == 1 && (name == "include" || name == "include_next" ||
+                                                 name == "import")) ||
+                              (tokens == 2 && name == "export" && second == "import"))) {
         // A header name: "//", "/*" and quotes in it are plain characters.
         while (q < n_ && !is_line_end(at(q)) && at(q) != '>') {
           *out += t_[q];
+          if (strchr("/*\"'", t_[q])) header_marks_.push_back(q);
           q = next(q);
         }
         if (at(q) == '>') {
@@ -531,6 +646,7 @@ class DirectiveScan {
         size_t begin = out->size();
         q = token(q, out);
         if (++tokens == 1) name = out->substr(begin);
+        if (tokens == 2) second = out->substr(begin);
       }
     }
     return q;
@@ -539,7 +655,23 @@ class DirectiveScan {
   const std::string& t_;
   const size_t n_;
   size_t counted_ = 0, line_ = 1;
+
+ public:
+  // Where comment marks and quotes stand in header names, which clang's raw
+  // lexer, knowing no header names, would read as comments and literals.
+  std::vector<size_t> header_marks_;
 };
+
+// text with the comment marks and quotes in its header names made plain
+// characters, for clang's raw lexer: the directives compare them as they
+// stand.
+static std::string without_header_marks(const std::string& text) {
+  DirectiveScan scan(text);
+  scan.run();
+  std::string masked = text;
+  for (size_t p : scan.header_marks_) masked[p] = '_';
+  return masked;
+}
 
 // Shows text on one line of a test message: control and non-ASCII bytes
 // escaped, long text cut.
@@ -640,6 +772,44 @@ std::vector<std::string> clang_tokens(const std::string& text, std::string* erro
   if (error) error->clear();
   for (Token& t : tokens) out.push_back(std::move(t.spelling));
   return out;
+}
+
+std::vector<size_t> clang_token_lines(const std::string& text, std::string* error) {
+  std::vector<Token> tokens;
+  std::string why;
+  std::vector<size_t> lines;
+  if (!lex(text, &tokens, &why)) {
+    if (error) *error = why;
+    return lines;
+  }
+  if (error) error->clear();
+  for (const Token& t : tokens) lines.push_back(t.line);
+  return lines;
+}
+
+bool clang_finds_text_left_open(const std::string& text) {
+  std::string error;
+  for (const std::string& t : clang_tokens(text, &error)) {
+    const std::string unknown = "unknown '";
+    if (t.compare(0, unknown.size(), unknown) != 0) continue;
+    std::string spelling = t.substr(unknown.size(), t.size() - unknown.size() - 1);
+    if (spelling.compare(0, 2, "/*") == 0) return true;
+    size_t q = 0;
+    for (const char* prefix : {"R\"", "u8R\"", "uR\"", "UR\"", "LR\""})
+      if (spelling.compare(0, strlen(prefix), prefix) == 0) q = strlen(prefix);
+    if (q == 0) continue;
+    // A delimiter of at most 16 characters before '(' makes a raw string,
+    // which is unknown only when left open; any other is read to the next
+    // quote, and left open when there is none.
+    size_t d = q;
+    while (d < spelling.size() && d - q <= 16 &&
+           (isalnum(static_cast<unsigned char>(spelling[d])) || strchr("_.{}[]#<>%:;?*+-/^&|~!=,\"'", spelling[d])) &&
+           spelling[d] != 0)
+      d++;
+    bool delimited = d < spelling.size() && d - q <= 16 && spelling[d] == '(';
+    if (delimited || spelling.find('"', q) == std::string::npos) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> spliced_directives(const std::string& text) {

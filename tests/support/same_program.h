@@ -5,6 +5,7 @@
 #ifndef PLIM_TESTS_SUPPORT_SAME_PROGRAM_H
 #define PLIM_TESTS_SUPPORT_SAME_PROGRAM_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,25 @@ bool clang_lexer_available();
 // success. Safe to call from several threads at once.
 std::vector<std::string> clang_tokens(const std::string& text, std::string* error);
 
-// The preprocessor directives of text after line splicing, one string each:
-// from the '#' (or "%:", but not "##") that is the first thing on its line,
-// white space and comments before it aside, to the end of its line, which a block comment or
-// raw string may carry onto later lines. Each run of white space outside
-// literals becomes one blank, none at the ends and none right after the '#';
-// comments stay, normalised the same way. Linear in the size of text.
+// The line (from 1) where each token of clang_tokens(text) starts, in the
+// same order; empty on failure, with *error set as clang_tokens does.
+std::vector<size_t> clang_token_lines(const std::string& text, std::string* error);
+
+// Whether clang's lexer finds a block comment or a raw string left open to
+// the end of text: the input errors that compilers share, in skipped text
+// too. (A raw string whose delimiter is none is read to the next quote.)
+bool clang_finds_text_left_open(const std::string& text);
+
+// The preprocessor directives of text after line splicing (a backslash,
+// blanks, tabs, form feeds or vertical tabs, then a line end), one string
+// each: from the '#' (or "%:", but not "##") that is the first thing on its
+// line, white space and comments before it aside, to the end of its line,
+// which a block comment or raw string may carry onto later lines; and the
+// module and import lines, from the "export", "import" or "module" that
+// begins one ("import m;", "export module m;", "module;"), which are
+// directives too. Each run of white space outside literals becomes one
+// blank, none at the ends and none right after the '#'; comments stay,
+// normalised the same way. Linear in the size of text.
 std::vector<std::string> spliced_directives(const std::string& text);
 
 // Empty when input and output are the same program. Otherwise describes the

@@ -2,12 +2,14 @@
 """Runs two plim binaries on the same inputs in every option set and reports
 every input whose output, standard error or status differs between them.
 
-usage: compare_builds.py OLD_PLIM NEW_PLIM [--jobs N] [--huge] [--quick]
+usage: compare_builds.py OLD_PLIM NEW_PLIM [--jobs N] [--huge] [--quick] [--default-only]
 
 The inputs: the libstdc++ headers, googletest's sources, tests/files, the
 fuzz seeds and crashes, mutated slices of them (cut at random offsets,
 bytes flipped; the same slices every run), and with --huge a 100 MB input
-and single tokens of 70 MB and 60 MB. Exit status 1 when anything differs.
+and single tokens of 70 MB and 60 MB. --default-only leaves out the option
+sets with -m (for a change that is meant to move -m's output). Exit status 1
+when anything differs.
 """
 import argparse
 import concurrent.futures
@@ -91,7 +93,9 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--huge", action="store_true")
     ap.add_argument("--quick", action="store_true", help="the first 100 real inputs only")
+    ap.add_argument("--default-only", action="store_true", help="the option sets without -m only")
     args = ap.parse_args()
+    sets = BASE_SETS if args.default_only else OPTION_SETS
     files = real_inputs()
     with tempfile.TemporaryDirectory() as folder:
         inputs = (files[:100] if args.quick else files) + mutated(files, folder, 300 if args.quick else 2000)
@@ -100,7 +104,7 @@ def main():
         differ = 0
         runs = 0
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            jobs = [pool.submit(compare, args.old, args.new, o, p) for p in inputs for o in OPTION_SETS]
+            jobs = [pool.submit(compare, args.old, args.new, o, p) for p in inputs for o in sets]
             for job in concurrent.futures.as_completed(jobs):
                 runs += 1
                 result = job.result()
@@ -109,7 +113,7 @@ def main():
                     path, options, a, b = result
                     print("DIFFERS: %s %s\n  old: %s\n  new: %s" % (" ".join(options), path, a[1:], b[1:]))
         print("%d inputs, %d option sets, %d comparisons, %d differ" %
-              (len(inputs), len(OPTION_SETS), runs, differ))
+              (len(inputs), len(sets), runs, differ))
         return 1 if differ else 0
 
 
