@@ -122,11 +122,16 @@ static bool follows_code(const LayoutState* s) {
 template <class Mode>
 static bool comment_stays(LayoutState* s, bool after_code, bool* next_kept) {
   *next_kept = false;
+  bool kept_before = false;
   if constexpr (Mode::continuations_never_begin_lines) {
+    // Under -x a comment that stayed for this one leaves it no line end to
+    // go with: dropped, it would leave the one before nothing to stay for.
+    kept_before = s->comment_keeps_next && s->opt_strip;
     const Token* next = next_token<Mode>(s);
     *next_kept = continues_line<Mode>(next) || (next->kind == TK_BLOCK_COMMENT && after_code);
+    s->comment_keeps_next = *next_kept && next->kind == TK_BLOCK_COMMENT;
   }
-  return continues_line<Mode>(s->cur) || *next_kept;
+  return continues_line<Mode>(s->cur) || *next_kept || kept_before;
 }
 
 // Under -x, the scan passes on only the comments that may have to stay
