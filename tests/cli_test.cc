@@ -98,6 +98,13 @@ TEST_F(CliTest, Runs) {
       {"a question mark alone", {"?"}, in, "", "No file specified\n", 1},
       {"an unclosed comment", {"-"}, "int a;\n/* open\nint b;\n", "int a;\n", kErrorMessage, 1},
       {"an earlier missing name is never opened", {missing, "-b", a}, "", "int a;\n", "", 0},
+      // --help and --version are read only as the one argument.
+      {"--help with a name", {"--help", a}, in, "int a;\n", "", 0},
+      {"--version with standard input", {"--version", "-"}, in, "int s;\n", "", 0},
+      {"--help with an option only", {"-b", "--help"}, in, "", "No file specified\n", 1},
+      {"-help is an option", {"-help"}, in, "", "No file specified\n", 1},
+      {"/help is an option", {"/help"}, in, "", "No file specified\n", 1},
+      {"--version=1", {"--version=1"}, in, "", "No file specified\n", 1},
   };
   for (const CliCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,6 +121,31 @@ TEST_F(CliTest, NoArgumentsShowsUsage) {
   EXPECT_EQ(r.err, kUsage);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+  BinaryRun help = run_plim({"--help"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option : {"-iN", "-tN", "-b", "-l", "-c", "-x", "-m", "  -  ", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  size_t line_start = 0;
+  while (line_start < help.out.size()) {
+    size_t end = help.out.find('\n', line_start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - line_start, 79u) << help.out.substr(line_start, end - line_start);
+    line_start = end + 1;
+  }
+
+  BinaryRun version = run_plim({"--version"}, "");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plim " PLIM_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  for (const char* arg : {"--help", "--version"}) {
+    BinaryRun full = run_plim({arg}, "", "/dev/full");
+    EXPECT_EQ(full.status, 1) << arg;
+  }
 }
 
 TEST_F(CliTest, UnwritableOutputFails) {

@@ -297,6 +297,10 @@ TEST(ModernHoles, HashAfterCode) {
       {"the same after two comments", stringize + "S({ /* a */ /* b */ #y});\n", nullptr},
       {"a splice after a comment after a brace", stringize + "S({/* c */\\\n#y});\n", nullptr},
       {"import after a comment after a brace", "void f() { /* c */ import x; }\n", nullptr},
+      {"a directive after a lone backslash, a splice and a comment that -x drops", "\\\\\n//\n#\n", nullptr},
+      {"code, then two comments over lines that -x drops or keeps alike", "a /*\n*/ /*\n*/\n", nullptr},
+      {"a comment after code that stays for the block comment after it", ";/* c */a;/* d */ /**/\n", nullptr},
+      {"an indented comment after a '/' and a splice", "/\\\n\t/**/\n", nullptr},
   });
 }
 

@@ -170,6 +170,22 @@ TEST(ClangTokens, TellWhatIsLeftOpen) {
   for (const auto& c : cases) EXPECT_EQ(clang_finds_text_left_open(c.text), c.open) << c.text;
 }
 
+// The marks the fuzz check passes over are the ones clang stops at, and a
+// UTF-8 mark or plain text is no such mark.
+TEST(ClangTokens, RefusesTheEncodingsOfOtherMarks) {
+  SKIP_WITHOUT_CLANG();
+  const std::string refused[] = {"\xFE\xFF", "\xFF\xFE", std::string("\0\0\xFE\xFF", 4), "+/v",
+                                 "\xF7\x64\x4C", "\xDD\x73\x66\x73", "\x0E\xFE\xFF", "\xFB\xEE\x28",
+                                 "\x84\x31\x95\x33"};
+  for (const std::string& mark : refused) {
+    std::string text = mark + "int x;\n";
+    EXPECT_TRUE(clang_refuses_the_encoding(text)) << text;
+    EXPECT_NE(program_difference(text, text).find("cannot lex the input"), std::string::npos) << text;
+  }
+  for (const char* text : {"\xEF\xBB\xBFint x;\n", "int x;\n", "+x;\n", "\xFE"})
+    EXPECT_FALSE(clang_refuses_the_encoding(text)) << text;
+}
+
 // The dump's records hold texts with any bytes: these are the ones that
 // could cut a record in the wrong place or be lost.
 TEST(ClangTokens, ReadsEveryKindOfToken) {

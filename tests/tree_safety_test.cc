@@ -183,6 +183,9 @@ TEST_F(TreeTest, FolderSwappedForALinkAtEachMomentNeverReachesOutside) {
       {"before-rename", false, ""},
       {"before-open", true,
        "plim-tree: ./t/d/a.cc: left as it was: ./t/d was replaced by a symbolic link\n"},
+      // Between the walk and the search for its .plim.
+      {"before-options", true,
+       "plim-tree: ./t/d/a.cc: left as it was: ./t/d was replaced by a symbolic link\n"},
   };
   folder("victim");
   put("victim/a.cc", kDirty, 0600);

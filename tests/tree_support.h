@@ -53,6 +53,7 @@ struct How {
   rlim_t descriptor_limit = RLIM_INFINITY;  // soft and hard
   std::vector<int> closed;       // standard descriptors closed before the run
   bool hooked = false;           // the test build, whose hook PLIM_TREE_TEST_HOOK sets
+  std::string input;             // the file on standard input; /dev/null when empty
 };
 
 // The test build with its hook set to ACTION:PATH.
@@ -97,7 +98,7 @@ inline pid_t start(const std::string& folder, const std::vector<std::string>& ar
   if (pid != 0) return pid;
   setsid();
   if (chdir(folder.c_str()) != 0) _exit(125);
-  int in = open("/dev/null", O_RDONLY);
+  int in = open(how.input.empty() ? "/dev/null" : how.input.c_str(), O_RDONLY);
   int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (in < 0 || out < 0 || err < 0) _exit(125);

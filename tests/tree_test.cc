@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "tree/report.h"
 #include "tree_support.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(TreeTest, CheckAndListStatuses) {
     std::string summary;
   } cases[] = {
       {{"--check", "clean"}, 0, "", "1 file seen, 0 would change, 0 refused"},
-      {{"--check", "dirty"}, 1, "dirty/a.cc\ndirty/c.h\n",
+      {{"--check", "dirty"}, 1, "dirty/a.cc:1: would change\ndirty/c.h:1: would change\n",
        "3 files seen, 2 would change, 0 refused"},
       {{"--check", "refused"}, 1, "", "2 files seen, 0 would change, 1 refused"},
       {{"--check", "empty"}, 0, "", "0 files seen, 0 would change, 0 refused"},
@@ -193,6 +194,66 @@ TEST_F(TreeTest, CheckAndListStatuses) {
   for (const auto& [name, text] : before) EXPECT_EQ(get(name), text) << name;
 }
 
+// --diff prints a unified diff per file, in walk order whatever -j, that
+// patch applies to give the formatted files; --check names the first
+// line to change.
+TEST_F(TreeTest, DiffAndCheckLinesShowWhatWouldChange) {
+  folder("src");
+  folder("src/sub");
+  const std::string clean = formatted(kDirty);
+  const std::string late = clean + "int  late;\n";  // changes on its last line
+  const std::string open_end = "int  a;";            // no final line end
+  put("src/a.cc", kDirty);
+  put("src/b.cc", clean);
+  put("src/late.h", late);
+  put("src/open.h", open_end);
+  put("src/sub/c.cc", kDirty);
+  put("src/z.cc", kUnclosedComment);
+  std::string diffs;
+  for (const char* name : {"src/a.cc", "src/late.h", "src/open.h", "src/sub/c.cc"}) {
+    std::string before = get(name);
+    diffs += std::string("--- a/") + name + "\n+++ b/" + name + "\n" +
+             unified_hunks(before, formatted(before));
+  }
+  const std::string refused = "plim-tree: " + stopped_at("src/z.cc", kUnclosedComment) +
+                              ": left as it was: an unclosed comment or literal, or a token "
+                              "too long\n";
+  std::map<std::string, std::string> before;
+  for (const std::string& name : files_now())
+    if (name.find('.') != std::string::npos) before[name] = get(name);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--check", "--diff", "src"}, diffs},
+      {{"--diff", "-j8", "src"}, diffs},
+      {{"--check", "src"},
+       "src/a.cc:1: would change\nsrc/late.h:6: would change\nsrc/open.h:1: would change\n"
+       "src/sub/c.cc:1: would change\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    TreeRun r = run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, refused + "plim-tree: 6 files seen, 4 would change, 1 refused\n");
+  }
+  for (const auto& [name, text] : before) EXPECT_EQ(get(name), text) << name;
+
+  // The diff is one that patch takes, in the folder the names start from.
+  put("patch.diff", run({"--diff", "src"}).out);
+  EXPECT_EQ(system(("cd " + root_ + " && patch -s -p1 < patch.diff").c_str()), 0);
+  for (const char* name : {"src/a.cc", "src/late.h", "src/open.h", "src/sub/c.cc"})
+    EXPECT_EQ(get(name), formatted(before[name])) << name;
+  TreeRun after = run({"--diff", "src"});
+  EXPECT_EQ(after.out, "");
+
+  TreeRun both = run({"--list", "--diff", "src"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--list and --diff cannot be used together"), std::string::npos);
+}
+
 // Names sort by bytes within each folder, and a folder is walked where its
 // name sorts: "a" before "a-b.cc" before "a.cc".
 TEST_F(TreeTest, OutputFollowsTheWalkWhateverTheNumberOfThreads) {
@@ -206,7 +267,7 @@ TEST_F(TreeTest, OutputFollowsTheWalkWhateverTheNumberOfThreads) {
     put("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment);
   }
   std::string expected_out, expected_err;
-  for (const std::string& name : order) expected_out += name + "\n";
+  for (const std::string& name : order) expected_out += name + ":1: would change\n";
   for (int i = 0; i < 40; i++)
     expected_err += "plim-tree: " +
                     stopped_at("t/a/bad" + std::to_string(100 + i) + ".h", kUnclosedComment) +
@@ -333,7 +394,8 @@ TEST_F(TreeTest, HelpVersionAndPathsThatLookOdd) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "plim-tree " PLIM_VERSION "\n");
 
-  for (const char* documented : {"--classic", "-m", "-jN", "--check", "--list", "--"})
+  for (const char* documented : {"--classic", "-m", "-jN", "--check", "--list", "--diff",
+                                 "--no-config", "--stdin-name NAME", ".plim", "--"})
     EXPECT_NE(help.out.find(documented), std::string::npos) << documented;
 
   // An absolute PATH after a plim option, names that start with '-' after

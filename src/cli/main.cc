@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     show_usage();
     return 1;
   }
+  int status = 0;
+  if (show_help_or_version(argc, argv, plim::version(), &status)) return status;
   const char* name = input_name(argc, argv);
   if (strcmp(name, NO_INPUT_NAME) == 0) {
     fputs("No file specified\n", stderr);
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   int fd = from_stdin ? STDIN_FILENO : open_input(name);
   if (fd < 0) return 1;
   plim::Report report;
-  plim::Status status = plim::format_fd(fd, STDOUT_FILENO, options, &report);
+  plim::Status run_status = plim::format_fd(fd, STDOUT_FILENO, options, &report);
   if (!from_stdin) close(fd);
-  return report_run(name, status, report, options.modern);
+  return report_run(name, run_status, report, options.modern);
 }

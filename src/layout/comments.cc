@@ -151,11 +151,17 @@ static bool follows_code(const LayoutState* s) {
 template <class Mode>
 static bool comment_stays(LayoutState* s, bool after_code, bool* next_kept) {
   *next_kept = false;
+  bool kept_before = false;
   if constexpr (Mode::continuations_never_begin_lines) {
+    // A comment that stayed for this one keeps it on the line too: moved to
+    // a line of its own (or dropped by -x), it would leave the one before
+    // nothing to stay for when the output is read again.
+    kept_before = s->comment_keeps_next;
     const Token* next = next_token<Mode>(s);
     *next_kept = continues_line<Mode>(next) || (next->kind == TK_BLOCK_COMMENT && after_code);
+    s->comment_keeps_next = *next_kept && next->kind == TK_BLOCK_COMMENT;
   }
-  return continues_line<Mode>(s->cur) || *next_kept;
+  return continues_line<Mode>(s->cur) || *next_kept || kept_before;
 }
 
 // Under -x, the scan passes on only the comments that may have to stay
@@ -195,6 +201,19 @@ static void take_brace_line_end(LayoutState* s, bool stays, bool next_kept) {
     s->brace_line_end_owed = 1;
 }
 
+
+// What parted a comment from the splice before it (the next line's
+// indentation) parts them still: `/\` then an indented `/**/` would
+// otherwise read as `//`.
+template <class Mode>
+static void part_comment_from_splice(LayoutState* s) {
+  if constexpr (Mode::splices) {
+    if (!s->after_splice) return;
+    unsigned char last = out_last(&s->output, 1);
+    if ((s->after_splice == 2 || s->cur->after_gap) && last != ' ' && last != '\t') emit_blank_unwrapped(s);
+  }
+}
+
 template <class Mode>
 void block_comment_rule(LayoutState* s) {
   int16_t start = s->cur->start_column;
@@ -211,6 +230,7 @@ void block_comment_rule(LayoutState* s) {
   }
   s->after_close_brace = 0;
   if (!s->opt_strip) place_cur_comment<Mode>(s, start, stays);
+  part_comment_from_splice<Mode>(s);
   if constexpr (Mode::keeps_block_comment_lines)
     write_comment_kept(s, s->cur);
   else
@@ -233,6 +253,7 @@ void line_comment_rule(LayoutState* s) {
   if (!stays) break_after_top_level_block<Mode>(s);
   s->after_close_brace = 0;
   if (!s->opt_strip) place_cur_comment<Mode>(s, start, stays);
+  part_comment_from_splice<Mode>(s);
   if constexpr (Mode::trims_trailing_blanks)
     emit_lines_trimmed(s, s->cur);
   else

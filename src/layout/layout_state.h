@@ -37,6 +37,9 @@ struct LayoutState : Window, WriterState {
   // block comments after it on its line, which a token that must continue
   // the line may follow.
   int16_t brace_line_end_owed;
+  // continuations_never_begin_lines: the block comment written last stayed
+  // for the block comment after it, which then stays too, as on a rerun.
+  int16_t comment_keeps_next;
   LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
 };
 

@@ -37,7 +37,12 @@ void splice_rule(LayoutState* s) {
   // A directive after a splice began its logical line at the splice; with
   // -b or -x the splice could follow code on its output line, which would
   // make the directive a '#' and tokens. So the splice begins a line.
-  if (next_token<Mode>(s)->kind == TK_PREPROCESSOR && s->out_column != 0) emit_line_end<Mode>(s);
+  // But a lone backslash before it may end no line (a line end would make
+  // it a splice too): there the directive gets a line of its own after the
+  // splice's line instead.
+  bool directive_next = next_token<Mode>(s)->kind == TK_PREPROCESSOR;
+  bool after_backslash = s->prev_kind == '\\';
+  if (directive_next && s->out_column != 0 && !after_backslash) emit_line_end<Mode>(s);
   // Splices that a line end parted, read as a blank by -b or -x, stay
   // parted by one: with nothing between they would read as one splice.
   bool apart = s->cur->text[0] == ' ';
@@ -51,6 +56,10 @@ void splice_rule(LayoutState* s) {
   const Token* t = s->cur;
   char last = t->length > 0 ? t->text[t->length - 1] : '\n';
   s->after_splice = last != '\n' && last != '\r' ? 2 : 1;
+  if (directive_next && after_backslash) {
+    emit_line_end<Mode>(s);
+    s->after_splice = 0;
+  }
 }
 
 // The caller of the run reports the error; the rule only ends the run.

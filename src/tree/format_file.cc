@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "tree/kept_lines.h"
 #include "tree/replace.h"
 #include "tree/source_file.h"
 #include "tree/test_hook.h"
@@ -11,7 +12,7 @@
 namespace {
 
 FileResult refused(const std::string& name, const std::string& why, uint64_t bytes = 0) {
-  return FileResult{Outcome::refused, name + ": " + why, bytes};
+  return FileResult{Outcome::refused, name + ": " + why, bytes, ""};
 }
 
 // Why the formatter left a file as it was, with where it stopped when the
@@ -42,25 +43,44 @@ bool keeps_the_program(const std::string& input, const std::string& output,
   return options.modern || plim::keeps_program(input, output, options);
 }
 
+}  // namespace
+
+FileResult format_text(const std::string& shown, const std::string& input,
+                       const plim::Options& options, std::string* output,
+                       const std::vector<LineRange>* lines) {
+  plim::Report report;
+  plim::Status status = plim::format(input, *output, options, &report);
+  if (status != plim::Status::ok)
+    return FileResult{Outcome::refused, format_failure(shown, status, report), input.size(), ""};
+  if (!keep_lines(input, options, lines, output))
+    return refused(shown, "not replaced: the lines to keep cannot be told apart in the formatted text",
+                   input.size());
+  if (*output == input) return FileResult{Outcome::unchanged, "", input.size(), ""};
+  if (!keeps_the_program(input, *output, options))
+    return refused(shown, "not replaced: formatting would change the program", input.size());
+  return FileResult{Outcome::changed, "", input.size(), ""};
+}
+
+namespace {
+
 // The formatting, its check and the replacement, with the source open.
 FileResult format_open(const std::string& shown, const Target& target, const std::string& input,
+                       const plim::Options& options, const std::vector<LineRange>* lines,
                        const FormatSettings& settings, size_t worker) {
   std::string output;
-  plim::Report report;
-  plim::Status status = plim::format(input, output, settings.options, &report);
-  if (status != plim::Status::ok)
-    return FileResult{Outcome::refused, format_failure(shown, status, report), input.size()};
-  if (output == input) return FileResult{Outcome::unchanged, "", input.size()};
-  if (!keeps_the_program(input, output, settings.options))
-    return refused(shown, "not replaced: formatting would change the program", input.size());
+  FileResult checked = format_text(shown, input, options, &output, lines);
+  if (checked.outcome != Outcome::changed) return checked;
   // A new file under one name would part it from the others.
   if (target.original.st_nlink > 1)
     return refused(shown,
                    "not replaced: it has " + std::to_string(target.original.st_nlink) +
                        " hard links, which replacing it would part",
                    input.size());
-  FileResult r{Outcome::changed, "", input.size()};
-  if (!settings.write) return r;
+  FileResult r{Outcome::changed, "", input.size(), ""};
+  if (!settings.write) {
+    r.report = change_report(settings.report, shown, input, output);
+    return r;
+  }
 
   test_hook(HookPoint::before_create, shown, *settings.stop);
   ReplaceResult replaced = replace_file(target, output, worker, *settings.stop);
@@ -99,8 +119,8 @@ FileResult run(const WalkItem& item, const std::string& shown, const FormatSetti
   Folders* folders = settings.folders;
   if (!item.error.empty())
     return FileResult{item.is_folder ? Outcome::unreadable : Outcome::refused,
-                      shown + ": " + item.error, 0};
-  if (*settings.stop) return FileResult{Outcome::interrupted, "", 0};
+                      shown + ": " + item.error, 0, ""};
+  if (*settings.stop) return FileResult{Outcome::interrupted, "", 0, ""};
   test_hook(HookPoint::before_open, shown, *settings.stop);
   std::string why;
   int dir = folder_open(folders, item.folder, &why);
@@ -117,10 +137,13 @@ FileResult run(const WalkItem& item, const std::string& shown, const FormatSetti
   std::string input;
   bool stopped = false;
   why = read_source(target.source, target.original, &input, *settings.stop, &stopped, shown);
-  if (stopped) return FileResult{Outcome::interrupted, "", 0};
+  if (stopped) return FileResult{Outcome::interrupted, "", 0, ""};
   if (!why.empty()) return refused(shown, why);
   target.folder_shown = folder_shown(folders, item.folder);
-  return format_open(shown, target, input, settings, worker);
+  const std::vector<LineRange>* lines =
+      item.lines < 0 ? nullptr : &settings.lines[static_cast<size_t>(item.lines)];
+  return format_open(shown, target, input, settings.options[static_cast<size_t>(item.options)],
+                     lines, settings, worker);
 }
 
 }  // namespace
@@ -131,6 +154,6 @@ FileResult format_file(const WalkItem& item, const FormatSettings& settings, siz
     shown = item_shown(settings.folders, item);
     return run(item, shown, settings, worker);
   } catch (const std::bad_alloc&) {
-    return FileResult{Outcome::refused, shown + ": left as it was: out of memory", 0};
+    return FileResult{Outcome::refused, shown + ": left as it was: out of memory", 0, ""};
   }
 }

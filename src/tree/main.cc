@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,10 +17,13 @@
 #include "plim/plim.h"
 #include "tree/arguments.h"
 #include "tree/format_file.h"
+#include "tree/git_changes.h"
 #include "tree/interrupt.h"
+#include "tree/options_file.h"
 #include "tree/process.h"
 #include "tree/progress.h"
 #include "tree/replace.h"
+#include "tree/standard_input.h"
 #include "tree/walk.h"
 
 #ifndef PLIM_TREE_VERSION
@@ -30,17 +34,24 @@ namespace {
 
 // The workers take files in walk order and leave each result in its own
 // place; the main thread prints them in that order as they complete, so
-// the output does not depend on the number of workers.
+// the output does not depend on the number of workers. What waits to be
+// printed (diffs, mostly) is bounded: past the budget a worker takes no
+// new file but the one to be printed next.
 struct Pool {
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable changed;  // a result is ready, or a worker ended
+  std::condition_variable room;     // a result was printed
   std::vector<FileResult> results;
   std::vector<char> ready;
   size_t next = 0;       // the next file to hand out
+  size_t printed = 0;    // the next file to print
+  uint64_t waiting = 0;  // bytes of the results done but not yet printed
   size_t running = 0;    // workers not yet finished
   uint64_t bytes = 0;    // bytes of the files done
   size_t done = 0;       // files done
 };
+
+const uint64_t kWaitingBudget = uint64_t{64} << 20;
 
 struct Counts {
   size_t seen = 0;
@@ -54,12 +65,16 @@ void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* 
   for (;;) {
     size_t i;
     {
-      std::lock_guard<std::mutex> hold(pool->lock);
+      std::unique_lock<std::mutex> hold(pool->lock);
+      while (!*settings->stop && pool->next != items->size() && pool->next != pool->printed &&
+             pool->waiting > kWaitingBudget)
+        pool->room.wait(hold);
       if (*settings->stop || pool->next == items->size()) break;
       i = pool->next++;
     }
     FileResult r = format_file((*items)[i], *settings, worker);
     std::lock_guard<std::mutex> hold(pool->lock);
+    pool->waiting += r.report.size() + r.message.size();
     pool->bytes += r.bytes;
     pool->done++;
     pool->results[i] = std::move(r);
@@ -76,10 +91,10 @@ void work(Pool* pool, const std::vector<WalkItem>* items, const FormatSettings* 
 bool stdout_failed = false;
 int stdout_errno = 0;
 
-void print_name(const std::string& name, Progress* progress) {
+void print_report(const std::string& report, Progress* progress) {
   static const bool to_terminal = isatty(STDOUT_FILENO) == 1;
   if (to_terminal) progress_clear(progress);
-  if (fputs(name.c_str(), stdout) < 0 || fputc('\n', stdout) < 0 ||
+  if (fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
       (to_terminal && fflush(stdout) != 0)) {
     stdout_failed = true;
     stdout_errno = errno;
@@ -93,13 +108,12 @@ void print_message(const std::string& message, Progress* progress) {
   fprintf(stderr, "plim-tree: %s\n", message.c_str());
 }
 
-void print_result(const FileResult& r, const std::string& name, bool write, Counts* counts,
-                  Progress* progress) {
+void print_result(const FileResult& r, Counts* counts, Progress* progress) {
   if (r.outcome != Outcome::interrupted && r.outcome != Outcome::unreadable) counts->seen++;
   switch (r.outcome) {
     case Outcome::changed:
       counts->changed++;
-      if (!write) print_name(name, progress);
+      if (!r.report.empty()) print_report(r.report, progress);
       break;
     case Outcome::refused:
       counts->refused++;
@@ -122,14 +136,37 @@ std::string unreadable_folders(size_t n) {
   return ", " + std::to_string(n) + (n == 1 ? " folder" : " folders") + " could not be read";
 }
 
-// The reason and the usage line; the whole text is for --help.
+// The reason and the usage lines; the whole text is for --help.
 int usage_error(const std::string& why) {
   std::string usage = tree_usage;
   fprintf(stderr, "plim-tree: %s\n%s(plim-tree --help tells more)\n", why.c_str(),
-          usage.substr(0, usage.find('\n') + 1).c_str());
+          usage.substr(0, usage.find("\n\n") + 1).c_str());
   return 2;
 }
 
+
+// The set of lines each item formats: the one of its PATH, by the order
+// of paths. Items a folder's walk found are no PATH's: --lines names one
+// file, and --git's files are files. Returns false with *error when
+// --lines names a folder.
+bool lines_of_items(const std::vector<std::string>& paths, bool git, std::vector<WalkItem>* items,
+                    std::string* error) {
+  std::map<std::string, int> by_path;
+  for (size_t k = 0; k < paths.size(); k++) by_path[paths[k]] = static_cast<int>(k);
+  std::vector<WalkItem> named;
+  for (WalkItem& item : *items) {
+    auto k = by_path.find(item.shown);
+    if (item.is_folder || k == by_path.end()) continue;
+    item.lines = k->second;
+    named.push_back(std::move(item));
+  }
+  if (!git && (named.empty() || named.size() != items->size())) {
+    *error = "--lines names lines of one file: '" + paths[0] + "' is a folder";
+    return false;
+  }
+  *items = std::move(named);
+  return true;
+}
 
 // How a run that ends before its files are formatted ends: a signal that
 // came meanwhile wins.
@@ -157,6 +194,7 @@ int main(int argc, char** argv) {
   start_interrupt_watch(&stop, [&pool] {
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.changed.notify_all();
+    pool.room.notify_all();
   });
 
   TreeArguments args;
@@ -173,26 +211,68 @@ int main(int argc, char** argv) {
   }
 
   FormatSettings settings;
-  settings.options = plim::options_from_arguments(args.plim_options);
-  // Today's C++ unless told otherwise: the rules that never change a program.
-  if (!args.classic) settings.options.modern = true;
-  settings.write = !args.check && !args.list;
+  settings.write = !args.check && !args.list && !args.diff;
+  settings.report = args.diff   ? ReportKind::diff
+                    : args.list ? ReportKind::name
+                                : ReportKind::line;
   settings.stop = &stop;
-  std::string probe;
-  if (plim::format("", probe, settings.options) == plim::Status::invalid_options)
-    return end_early(usage_error("these options cannot be used together"), &stop);
+  const char* field = nullptr;
+  if (plim::check_options(combined_options(args, nullptr), &field) != plim::Status::ok)
+    return end_early(usage_error(std::string("an option is out of range: ") + field), &stop);
 
   Folders folders;
   folders_start(&folders);
   settings.folders = &folders;
+  if (args.stdin_given) {
+    int status = format_standard_input(args, &folders, stop);
+    folders_end(&folders);
+    return end_early(status, &stop);
+  }
   std::vector<WalkItem> items;
-  if (!walk(&folders, args.paths, stop, &items, &error)) {
+  std::vector<std::string> paths = args.paths;
+  if (args.git) {
+    std::vector<ChangedLines> changes;
+    std::string why;
+    int here = folder_open(&folders, 1, &why);
+    bool found = here >= 0 && git_changes(here, args.git_rev, &changes, &why);
+    if (here >= 0) folder_release(&folders, 1);
+    if (!found) {
+      folders_end(&folders);
+      fprintf(stderr, "plim-tree: --git: %s\n", why.c_str());
+      return end_early(2, &stop);
+    }
+    for (ChangedLines& c : changes) {
+      paths.push_back(c.path);
+      settings.lines.push_back(std::move(c.ranges));
+    }
+  } else if (!args.lines.empty()) {
+    settings.lines.push_back(args.lines);
+  }
+  if (!walk(&folders, paths, stop, &items, &error)) {
     folders_end(&folders);
     return end_early(usage_error(error), &stop);
   }
-  if (stop) {
+  if (!settings.lines.empty() && !lines_of_items(paths, args.git, &items, &error)) {
     folders_end(&folders);
-    return end_early(130, &stop);
+    return end_early(usage_error(error), &stop);
+  }
+  // Every .plim is read, and must be usable, before any file is formatted.
+  bool options_ok = !stop && options_for_items(&folders, args, &items, &settings.options, stop, &error);
+  for (size_t i = 1; options_ok && i < settings.options.size(); i++)
+    if (plim::check_options(settings.options[i], &field) != plim::Status::ok) {
+      error = std::string("an option of a .plim is out of range: ") + field;
+      options_ok = false;
+    }
+  for (size_t i = 0; options_ok && !stop && i < items.size(); i++)
+    if (items[i].lines >= 0 && !settings.options[static_cast<size_t>(items[i].options)].modern) {
+      error = item_shown(&folders, items[i]) + ": " + (args.git ? "--git" : "--lines") +
+              " formats lines only under -m, and its .plim gives --classic";
+      options_ok = false;
+    }
+  if (stop || !options_ok) {
+    folders_end(&folders);
+    if (!stop) fprintf(stderr, "plim-tree: %s\n", error.c_str());
+    return end_early(stop ? 130 : 2, &stop);
   }
   unsigned workers = args.jobs ? args.jobs : std::thread::hardware_concurrency();
   if (workers == 0) workers = 1;
@@ -215,11 +295,13 @@ int main(int argc, char** argv) {
       if (pool.ready[printed]) {
         FileResult r = std::move(pool.results[printed]);
         hold.unlock();
-        print_result(r, item_shown(&folders, items[printed]), settings.write, &counts,
-                     &progress);
+        print_result(r, &counts, &progress);
         if (stdout_failed) stop = true;
         printed++;
         hold.lock();
+        pool.printed = printed;
+        pool.waiting -= r.report.size() + r.message.size();
+        pool.room.notify_all();
         continue;
       }
       // Stopped: the files no worker took are not printed.
@@ -257,6 +339,6 @@ int main(int argc, char** argv) {
             counts.changed, change_word, counts.refused, folders_note.c_str());
   if (interrupted) return 130;
   if (stdout_failed || counts.refused > 0 || counts.unreadable > 0) return 1;
-  if (args.check && counts.changed > 0) return 1;
+  if ((args.check || args.diff) && counts.changed > 0) return 1;
   return 0;
 }

@@ -45,6 +45,7 @@ Hook* read_hook() {
       {"delete-before-replace:", Action::remove, HookPoint::before_create},
       {"pause-before-rename:", Action::pause, HookPoint::before_rename},
       {"hang-before-rename:", Action::hang, HookPoint::before_rename},
+      {"swap-folder-before-options:", Action::swap_folder, HookPoint::before_options},
       {"swap-folder-before-open:", Action::swap_folder, HookPoint::before_open},
       {"swap-folder-before-read:", Action::swap_folder, HookPoint::before_read},
       {"swap-folder-before-create:", Action::swap_folder, HookPoint::before_create},

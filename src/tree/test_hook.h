@@ -9,6 +9,7 @@
 #include <string>
 
 enum class HookPoint {
+  before_options, // after the walk, before the file's .plim is looked for
   before_open,    // a worker's turn, before its folder is opened
   before_read,    // the folder is open, the file not yet
   during_read,    // after each block read

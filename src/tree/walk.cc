@@ -33,7 +33,7 @@ struct Found {
   int folder = -1;     // the folder itself, or the one that holds the file
   std::string name;    // the file's name in its folder
   std::string error;   // for refused
-  uint64_t size = 0;
+  struct stat info = {};  // for a file
 };
 
 void add_error(Walk* w, int folder, const std::string& shown, const std::string& why,
@@ -46,7 +46,7 @@ void add_error(Walk* w, int folder, const std::string& shown, const std::string&
   w->items->push_back(item);
 }
 
-void add_file(Walk* w, int folder, const std::string& name, uint64_t size,
+void add_file(Walk* w, int folder, const std::string& name, const struct stat& info,
               const std::string& shown) {
   const Folder& d = w->folders->list[folder];
   if (!w->seen_entries.insert(EntryKey(d.dev, d.ino, name)).second) return;
@@ -54,7 +54,8 @@ void add_file(Walk* w, int folder, const std::string& name, uint64_t size,
   item.folder = folder;
   item.name = name;
   item.shown = shown;
-  item.size = size;
+  item.size = static_cast<uint64_t>(info.st_size);
+  item.owner = static_cast<long>(info.st_uid);
   w->items->push_back(item);
 }
 
@@ -84,22 +85,24 @@ std::vector<std::pair<std::string, size_t>> parts_of(const std::string& path) {
   return parts;
 }
 
-// Opens path part by part with no link followed. Returns false with
-// *error for a PATH that cannot be found; a link on the way, or a special
-// file, is a refused PATH.
-bool find_path(Walk* w, const std::string& path, Found* out, std::string* error) {
+// Opens the folders of path's parts before the last one, from "/" or the
+// working folder, with no link followed, and sets *at to the last of them.
+// Returns false with *error when one cannot be found; a link on the way
+// sets out->error instead.
+bool open_folders(Walk* w, const std::string& path,
+                  const std::vector<std::pair<std::string, size_t>>& parts, int* at, Found* out,
+                  std::string* error) {
   Folders* f = w->folders;
-  std::vector<std::pair<std::string, size_t>> parts = parts_of(path);
-  int at = path[0] == '/' ? 0 : 1;
+  *at = path[0] == '/' ? 0 : 1;
   std::string why;
   for (size_t i = 0; i + 1 < parts.size(); i++) {
     const std::string& part = parts[i].first;
-    auto known = w->path_parts.find({at, part});
+    auto known = w->path_parts.find({*at, part});
     if (known != w->path_parts.end()) {
-      at = known->second;
+      *at = known->second;
       continue;
     }
-    int dir = folder_open(f, at, &why);
+    int dir = folder_open(f, *at, &why);
     if (dir < 0) {
       *error = path + ": " + why;
       return false;
@@ -107,7 +110,7 @@ bool find_path(Walk* w, const std::string& path, Found* out, std::string* error)
     struct stat info;
     int fd = open_subfolder(dir, part.c_str(), &info);
     int failure = errno;
-    folder_release(f, at);
+    folder_release(f, *at);
     std::string prefix = path.substr(0, parts[i].second);
     if (fd < 0 && failure == ELOOP) {
       out->error = prefix + " is a symbolic link: not followed";
@@ -117,10 +120,23 @@ bool find_path(Walk* w, const std::string& path, Found* out, std::string* error)
       *error = path + ": " + std::strerror(failure);
       return false;
     }
-    int k = add_named(w, at, part, info, fd, prefix);
-    w->path_parts[{at, part}] = k;
-    at = k;
+    int k = add_named(w, *at, part, info, fd, prefix);
+    w->path_parts[{*at, part}] = k;
+    *at = k;
   }
+  return true;
+}
+
+// Opens path part by part with no link followed. Returns false with
+// *error for a PATH that cannot be found; a link on the way, or a special
+// file, is a refused PATH.
+bool find_path(Walk* w, const std::string& path, Found* out, std::string* error) {
+  Folders* f = w->folders;
+  std::vector<std::pair<std::string, size_t>> parts = parts_of(path);
+  int at = 1;
+  std::string why;
+  if (!open_folders(w, path, parts, &at, out, error)) return false;
+  if (!out->error.empty()) return true;
   std::string last = parts.empty() ? "." : parts.back().first;
   int dir = folder_open(f, at, &why);
   if (dir < 0) {
@@ -146,7 +162,7 @@ bool find_path(Walk* w, const std::string& path, Found* out, std::string* error)
     out->kind = Found::a_file;
     out->folder = at;
     out->name = last;
-    out->size = static_cast<uint64_t>(info.st_size);
+    out->info = info;
   } else {
     out->error = "not a regular file or a folder";
   }
@@ -238,7 +254,7 @@ void walk_tree(Walk* w, int top, const std::atomic<bool>& stop) {
     if (e.folder)
       enter(w, folder_add(w->folders, parent, e.name, e.info), &stack);
     else
-      add_file(w, parent, e.name, static_cast<uint64_t>(e.info.st_size), "");
+      add_file(w, parent, e.name, e.info, "");
   }
 }
 
@@ -277,9 +293,42 @@ bool walk(Folders* f, const std::vector<std::string>& paths, const std::atomic<b
     if (p.kind == Found::refused)
       add_error(&w, -1, paths[i], p.error, false);
     else if (p.kind == Found::a_file)
-      add_file(&w, p.folder, p.name, p.size, paths[i]);
+      add_file(&w, p.folder, p.name, p.info, paths[i]);
     else
       walk_tree(&w, p.folder, stop);
   }
+  return true;
+}
+
+bool find_named_folder(Folders* f, const std::string& name, int* folder, long* owner,
+                       std::string* error) {
+  Walk w;
+  std::vector<WalkItem> none;
+  w.folders = f;
+  w.items = &none;
+  std::vector<std::pair<std::string, size_t>> parts = parts_of(name);
+  if (parts.empty() || name.back() == '/' || parts.back().first == "..") {
+    *error = name + ": not the name of a file";
+    return false;
+  }
+  Found found;
+  int at = 1;
+  if (!open_folders(&w, name, parts, &at, &found, error)) return false;
+  if (!found.error.empty()) {
+    *error = name + ": " + found.error;
+    return false;
+  }
+  std::string why;
+  int dir = folder_open(f, at, &why);
+  if (dir < 0) {
+    *error = name + ": " + why;
+    return false;
+  }
+  struct stat info;
+  bool is_file = fstatat(dir, parts.back().first.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISREG(info.st_mode);
+  folder_release(f, at);
+  *owner = is_file ? static_cast<long>(info.st_uid) : -1;
+  *folder = at;
   return true;
 }

@@ -17,6 +17,9 @@ struct WalkItem {
   std::string error;   // when not empty, why this item cannot be formatted
   bool is_folder = false;  // the error is about a folder, which is no file seen
   uint64_t size = 0;   // bytes, as the walk saw them, for the progress display
+  long owner = -1;     // the file's owner, as the walk saw it
+  int options = 0;     // which of the run's option sets formats it (a .plim's)
+  int lines = -1;      // which of the run's sets of lines to format (--lines, --git); -1: all
 };
 
 // How messages and lists name the item.
@@ -37,5 +40,13 @@ bool is_source_name(std::string_view name);
 // be found, before any folder is walked. Stops early when stop is set.
 bool walk(Folders* f, const std::vector<std::string>& paths, const std::atomic<bool>& stop,
           std::vector<WalkItem>* items, std::string* error);
+
+// Opens, part by part as walk does, the folder that holds the last part of
+// name (which need not exist), for --stdin-name. Sets *folder, and *owner
+// to the owner of the file that name is, or -1 when it is not a regular
+// file. Returns false with *error ("NAME: REASON") when that folder cannot
+// be found or a part of the way is a symbolic link.
+bool find_named_folder(Folders* f, const std::string& name, int* folder, long* owner,
+                       std::string* error);
 
 #endif

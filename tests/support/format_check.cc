@@ -42,6 +42,7 @@ static bool ends_in_backslash(const std::string& text) {
 // what came before it. Nothing is left out: every input, odd tokens (a '#'
 // after code, a lone backslash) included, must come out the same program.
 // With the oracle, clang's lexer and the spliced directives judge too.
+
 static std::string check_modern(const std::string& input, const std::vector<std::string>& options,
                                 bool oracle) {
   bool strip = std::find(options.begin(), options.end(), "-x") != options.end();
@@ -53,7 +54,7 @@ static std::string check_modern(const std::string& input, const std::vector<std:
   if (!r.out.empty() && r.out.back() != '\n' && !mark_alone &&
       !(ends_in_backslash(r.out) && ends_in_backslash(input)))
     return "output does not end with a line end";
-  if (oracle && clang_lexer_available()) {
+  if (oracle && clang_lexer_available() && !clang_refuses_the_encoding(input)) {
     if ((r.status == 1) != clang_finds_text_left_open(input))
       return "-m: status " + std::to_string(r.status) + ", where clang finds " +
              (r.status ? "nothing" : "a comment or raw string") + " left open";

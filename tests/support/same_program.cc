@@ -818,6 +818,19 @@ std::vector<std::string> spliced_directives(const std::string& text) {
   return out;
 }
 
+// clang stops at once on a file that begins with the byte-order mark of an
+// encoding it does not read (UTF-16, UTF-32, UTF-7, UTF-1, EBCDIC, SCSU,
+// BOCU-1, GB 18030): there is no program for it to judge.
+bool clang_refuses_the_encoding(const std::string& input) {
+  static const char* const marks[] = {"\xFE\xFF", "\xFF\xFE", "\x2B\x2F\x76", "\xF7\x64\x4C",
+                                      "\xDD\x73\x66\x73", "\x0E\xFE\xFF", "\xFB\xEE\x28",
+                                      "\x84\x31\x95\x33"};
+  if (input.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0) return true;
+  for (const char* mark : marks)
+    if (input.compare(0, strlen(mark), mark) == 0) return true;
+  return false;
+}
+
 std::string program_difference(const std::string& input, const std::string& output) {
   return program_differences(input, {output}).front();
 }

@@ -48,6 +48,9 @@ std::vector<std::string> spliced_directives(const std::string& text);
 // neighbouring tokens or the previous directive. Also not empty when the
 // tokens cannot be compared, as without clang: callers check
 // clang_lexer_available() first.
+// Whether clang refuses input at once for the byte-order mark it begins with.
+bool clang_refuses_the_encoding(const std::string& input);
+
 std::string program_difference(const std::string& input, const std::string& output);
 
 // program_difference for each of several outputs of one input, which is
