@@ -37,6 +37,9 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   OpenBracket* b = innermost_mutable(c);
   if (!(b->flags & BRACKET_VOTE_PENDING) || !r->code || r->sort == SORT_CLOSE) return;
+  // A token after a splice is written right after it, not where the
+  // layout puts a line: its input column shows no habit.
+  if (s->after_splice) return;
   int column = r->token->start_column;
   if (b->role == ROLE_NAMESPACE) {
     // A macro's name alone on the first line (FOO_BEGIN_NAMESPACE) shows
@@ -84,9 +87,11 @@ static bool is_head_colon(const LayoutContext* c, const Reading* r) {
 static void place_by_habits(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   int column = r->token->start_column;
+  // A token after a splice stands where the splice leaves it: no vote.
+  bool votes = c->habits_read && !s->after_splice;
   if (c->state & STATE_AFTER_TEMPLATE) {
     bool indented = false;
-    if (c->habits_read && habit_open(c, HABIT_TEMPLATE_INDENT)) {
+    if (votes && habit_open(c, HABIT_TEMPLATE_INDENT)) {
       indented = column > c->template_column;
       vote(c, HABIT_TEMPLATE_INDENT, indented);
     } else {
@@ -102,7 +107,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   c->colon_flush = 0;
   if (is_head_colon(c, r)) {
     bool indented = true;
-    if (c->habits_read && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line) {
+    if (votes && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
     } else if (c->habits_read) {
@@ -122,7 +127,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
                     c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
-    if (habit_open(c, HABIT_BRACE_INDENT)) {
+    if (votes && habit_open(c, HABIT_BRACE_INDENT)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
       vote(c, HABIT_BRACE_INDENT, c->brace_half);
     } else {
