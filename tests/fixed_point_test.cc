@@ -42,6 +42,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
       {"a comment too wide for the room after the code",
        "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
+      {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -539,16 +539,16 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
       if (r->role == ROLE_LAMBDA) c->state |= STATE_LAMBDA;
-      if (r->token->kind == '}') {
-        if (r->role == ROLE_LIST || r->role == ROLE_LAMBDA_BODY) {
-          // The statement the list or lambda stands in goes on.
-          c->statement_begun = 1;
-          c->statement_level = statement_level;
-          c->statement_expr = expression;
-          c->statement_began_line = began_line;
-        } else {
-          end_statement(c);
-        }
+      if (r->role == ROLE_LIST || r->role == ROLE_LAMBDA_BODY) {
+        // The statement the list or lambda stands in goes on, whatever
+        // closer ends it: a stray ']' too, which must not leave the list's
+        // item as the statement.
+        c->statement_begun = 1;
+        c->statement_level = statement_level;
+        c->statement_expr = expression;
+        c->statement_began_line = began_line;
+      } else if (r->token->kind == '}') {
+        end_statement(c);
       }
       break;
     }
