@@ -49,10 +49,12 @@ static bool begins_declarator(LayoutState* s, Reading* r) {
       return r->token->text[0] == '~';
     case SORT_NAME: {
       // A function's name, a qualified or template name, or a type and
-      // then its declarator.
+      // then its declarator. A line end after it, or the input's end
+      // (which the output's last line end stands for), reads as the word
+      // it may stand for: the wrap may put one between type and word.
       const Token* n = look_ahead(s, r);
-      return n->kind == '(' || n->kind == TK_SCOPE || n->kind == TK_WORD ||
-             (n->kind == TK_OPERATOR && n->text[0] == '<' && n->length == 1);
+      return n->kind == '(' || n->kind == TK_SCOPE || n->kind == TK_WORD || n->kind == TK_NEWLINE ||
+             n->kind == TK_EOF || (n->kind == TK_OPERATOR && n->text[0] == '<' && n->length == 1);
     }
     default:
       return false;
