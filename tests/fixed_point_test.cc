@@ -44,6 +44,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
       {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
       {"a name the wrap parts from the declarator's word after it", "int a " + std::string(78, 'n') + " b", {"-m"}},
+      {"a comparison's '<' before a ';', read by its blanks", "(a < ;", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
