@@ -45,6 +45,9 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
       {"a name the wrap parts from the declarator's word after it", "int a " + std::string(78, 'n') + " b", {"-m"}},
       {"a comparison's '<' before a ';', read by its blanks", "(a < ;", {"-m"}},
+      {"a block's brace after a label that began its line in the output only", "{\n\"\" \"\" case \"\"\n{",
+       {"-m"}},
+      {"a block's brace after a statement that a label began", "{case a\n{", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -228,8 +228,9 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   // The reference of the colon's habit: the last input line that began a
   // part of a statement (its first, a declarator's, one after a template
   // head). A comment may come first on the line: its column is the line's.
+  // A label's line, which stands out of the statement's level, is none.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      holds_statements(innermost(c)->role))
+      !r->label && holds_statements(innermost(c)->role))
     c->decl_line_column = s->line_first_column;
   return level;
 }
@@ -497,9 +498,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_begun = 1;
     c->statement_first = r->sort;
     c->statement_tokens = 1;
-    // The reference line of the habits' votes: never a closer's, which
-    // sets no declaration's column (line_level_now).
-    c->statement_began_line = started_line && r->sort != SORT_CLOSE;
+    // The reference line of the habits' votes: never a closer's or a
+    // label's, which set no declaration's column (line_level_now).
+    c->statement_began_line = started_line && r->sort != SORT_CLOSE && !r->label;
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
