@@ -48,6 +48,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a block's brace after a label that began its line in the output only", "{\n\"\" \"\" case \"\"\n{",
        {"-m"}},
       {"a block's brace after a statement that a label began", "{case a\n{", {"-m"}},
+      {"a switch's brace on a line after the statement's first", "{\na\nswitch()\n{", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

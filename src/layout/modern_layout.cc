@@ -116,9 +116,10 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   // the reference only where the statement began it: after code on that
   // line (as "{ FOO(x)") its input column is not where the output puts it.
   int role = innermost(c)->role;
-  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK &&
-                       ((c->prev == SORT_CLOSE && c->prev_role == ROLE_CONTROL && !(c->prev_flags & PREV_SWITCH)) ||
-                        c->prev == SORT_BLOCK_KEYWORD);
+  // A control's brace, a switch's too, is placed from the control's line
+  // (level_of_line), which need not be the statement's first: that line is
+  // its reference.
+  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && follows_control(c);
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
                     c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
