@@ -683,7 +683,9 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   const LayoutContext* c = &s->layout;
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
-  return blank && !looks_ahead && !macro_line && first != ')' && first != ']' && first != '}' && first != '{';
+  bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
+  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
+         first != '}' && first != '{';
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {

@@ -83,7 +83,9 @@ bool blank_before(LayoutState* state, Reading* r);
 // token whose reading looks at the next one: '(' (a declarator's?), '*'
 // and '&' (between two words?) and a block comment (code after it on its
 // line?); nor after a line that holds only a macro's use, which tells the
-// next line it begins a statement. A second run reads a line end as a
+// next line it begins a statement; nor before an attribute's '[' after a
+// name, which begins the name's line as a declarator's if it binds to it
+// (begins_declarator), as a subscript's '[' does. A second run reads a line end as a
 // blank, so it reads every line end as the first run read what stood
 // there. With -x, which reads no blanks, any two tokens may be parted.
 bool line_may_end_before(const LayoutState* state, const Token* token, bool blank);
