@@ -52,6 +52,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        {"-m"}},
       {"a block's brace after a statement that a label began", "{case a\n{", {"-m"}},
       {"a switch's brace on a line after the statement's first", "{\na\nswitch()\n{", {"-m"}},
+      {"a control's brace inside a paren", "(if()\n{\n}", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -118,8 +118,9 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   int role = innermost(c)->role;
   // A control's brace, a switch's too, is placed from the control's line
   // (level_of_line), which need not be the statement's first: that line is
-  // its reference.
-  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && follows_control(c);
+  // its reference. Inside a paren or bracket it is placed from the paren's.
+  bool placed_by_statements = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
+  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && follows_control(c) && placed_by_statements;
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
                     c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
