@@ -53,6 +53,9 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a block's brace after a statement that a label began", "{case a\n{", {"-m"}},
       {"a switch's brace on a line after the statement's first", "{\na\nswitch()\n{", {"-m"}},
       {"a control's brace inside a paren", "(if()\n{\n}", {"-m"}},
+      {"a head colon after a declarator's line that a comment began at a continuation's level",
+       "int\n/* c */ f()\n  : x(1) {}", {"-m"}},
+      {"... or a NUL", std::string("a\n\0a\n :", 7), {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

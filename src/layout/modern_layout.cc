@@ -102,7 +102,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   c->colon_flush = 0;
   if (is_head_colon(c, r)) {
     bool indented = true;
-    if (c->habits_read && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line) {
+    if (c->habits_read && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line && c->decl_line_column >= 0) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
     } else if (c->habits_read) {
@@ -122,7 +122,8 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   bool placed_by_statements = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
   bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && follows_control(c) && placed_by_statements;
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
-                    c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
+                    c->statement_began_line && c->decl_line_column >= 0 &&
+                    (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
     if (habit_open(c, HABIT_BRACE_INDENT)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
@@ -229,11 +230,14 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   c->line_at_head = 0;
   // The reference of the colon's habit: the last input line that began a
   // part of a statement (its first, a declarator's, one after a template
-  // head). A comment may come first on the line: its column is the line's.
-  // A label's line, which stands out of the statement's level, is none.
+  // head). A comment may come first on the line: its column is the line's,
+  // where it stands at the token's level; at another (a continuation's, as
+  // an odd blank too) the line shows no column (-1). A label's line, which
+  // stands out of the statement's level, is none; nor is a line that a
+  // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      !r->label && holds_statements(innermost(c)->role))
-    c->decl_line_column = s->line_first_column;
+      !r->label && !(r->token->flags & TOKEN_CONTINUES_LINE) && holds_statements(innermost(c)->role))
+    c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
   return level;
 }
 
