@@ -15,6 +15,7 @@ const OpenBracket* second_innermost(const LayoutContext* c) {
 
 // With -x and without -b the line ends of the comments -x drops stay; a
 // second run finds a line end token there, which the token before reads.
+// The input's end reads as the line end that ends the output.
 static const Token* line_end_seen(const LayoutState* s, const Token* t) {
   static Token line_end = [] {
     Token n{};
@@ -23,6 +24,7 @@ static const Token* line_end_seen(const LayoutState* s, const Token* t) {
     n.capacity = TOKEN_TEXT_SIZE;
     return n;
   }();
+  if (t->kind == TK_EOF) return &line_end;
   return s->opt_strip && !s->opt_reformat && t->dropped_lines ? &line_end : t;
 }
 
