@@ -59,6 +59,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a '*' after a name at the input's end, which reads as the output's last line end", "a* a*", {"-m"}},
       {"... and a declarator's '&' there", "int &", {"-m"}},
       {"a declarator's '*' before a label, which begins its line", "char *private:", {"-m"}},
+      {"-x: a comment over lines right after one that stays after code for it", "a/*\n*//*\n*/", {"-m", "-x"}},
       {"NULs that -b joins after code and the wrap puts at a line's start, before import",
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
   };
