@@ -60,6 +60,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... and a declarator's '&' there", "int &", {"-m"}},
       {"a declarator's '*' before a label, which begins its line", "char *private:", {"-m"}},
       {"-x: a comment over lines right after one that stays after code for it", "a/*\n*//*\n*/", {"-m", "-x"}},
+      {"a block comment before a label, which has no code after it on its line", "a/**/case", {"-m"}},
       {"NULs that -b joins after code and the wrap puts at a line's start, before import",
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
   };

@@ -40,7 +40,7 @@ static bool text_is(const Token* t, const char* text) {
 // Whether t is a word that a label begins with, whose rule ends the line
 // before it (case; default, public, private, protected before ':'): the
 // gap before it reads as the line end the output has there, whatever it is.
-static bool label_word(const Token* t) {
+bool label_word(const Token* t) {
   if (t->kind != TK_WORD) return false;
   int sort = sort_of_word(t->text, t->length);
   return sort == SORT_DEFAULT || sort == SORT_ACCESS || (sort == SORT_PREFIX_KEYWORD && text_is(t, "case"));

@@ -42,6 +42,9 @@ struct Reading {
 // context.cc
 // The token after the current one, scanned on demand.
 const Token* look_ahead(LayoutState* state, Reading* r);
+// Whether t is a word a label begins with, whose rule ends the line before
+// it: case, default, public, private, protected.
+bool label_word(const Token* t);
 // The gap before the look-ahead as the layout reads it.
 int gap_after(LayoutState* state, Reading* r);
 // What a '(' opens, by the token before it (and the one after it).
