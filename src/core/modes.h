@@ -152,9 +152,9 @@ struct ModernMode {
   // the line after every '}'.
   static constexpr bool inner_braces_end_no_line = true;
   // An output line is wrapped only where a blank stands, and never before
-  // a closer or a brace, after '(', '*', '&' or a block comment, nor after
-  // a line that holds only a macro's use: a second run reads the line end
-  // as the blank it stands for. The default wraps before any token.
+  // a closer, a brace or an attribute's '[' after a name, after '(', '*',
+  // '&' or a block comment, nor after a line that holds only a macro's use:
+  // a second run reads the line end as the blank it stands for. The default wraps before any token.
   static constexpr bool lines_break_at_blanks_only = true;
   // A comment after code keeps the input's gap before it (one blank at
   // least), or stays aligned with the comment on the line above when the

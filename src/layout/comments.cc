@@ -222,7 +222,11 @@ void block_comment_rule(LayoutState* s) {
   bool next_kept = false;
   bool stays = comment_stays<Mode>(s, after_code, &next_kept);
   if constexpr (Mode::continuations_never_begin_lines) take_brace_line_end<Mode>(s, stays, next_kept);
-  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
+  // Under -x one right after a comment that stayed after code for it is
+  // kept too: the one before then has it after it in the output as well.
+  bool after_kept = Mode::continuations_never_begin_lines && s->opt_strip && s->out_column > 0 &&
+                    s->written_kind == TK_BLOCK_COMMENT && s->comments_after_code;
+  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays || after_kept)) return;
   if (!stays) {
     break_after_top_level_block<Mode>(s);
     if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)

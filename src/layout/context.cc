@@ -15,6 +15,7 @@ const OpenBracket* second_innermost(const LayoutContext* c) {
 
 // With -x and without -b the line ends of the comments -x drops stay; a
 // second run finds a line end token there, which the token before reads.
+// The input's end reads as the line end that ends the output.
 static const Token* line_end_seen(const LayoutState* s, const Token* t) {
   static Token line_end = [] {
     Token n{};
@@ -23,6 +24,7 @@ static const Token* line_end_seen(const LayoutState* s, const Token* t) {
     n.capacity = TOKEN_TEXT_SIZE;
     return n;
   }();
+  if (t->kind == TK_EOF) return &line_end;
   return s->opt_strip && !s->opt_reformat && t->dropped_lines ? &line_end : t;
 }
 
@@ -31,12 +33,25 @@ const Token* look_ahead(LayoutState* s, Reading* r) {
   return r->next;
 }
 
+static bool text_is(const Token* t, const char* text) {
+  return t->length == static_cast<int32_t>(strlen(text)) && memcmp(t->text, text, strlen(text)) == 0;
+}
+
+// Whether t is a word that a label begins with, whose rule ends the line
+// before it (case; default, public, private, protected before ':'): the
+// gap before it reads as the line end the output has there, whatever it is.
+bool label_word(const Token* t) {
+  if (t->kind != TK_WORD) return false;
+  int sort = sort_of_word(t->text, t->length);
+  return sort == SORT_DEFAULT || sort == SORT_ACCESS || (sort == SORT_PREFIX_KEYWORD && text_is(t, "case"));
+}
+
 // Under -x the output keeps almost no blanks, so that a second run would
 // read other gaps than the first: the input's gaps are never read there.
 static int gap_of(const LayoutState* s, const Token* t) {
   if (s->opt_strip) return GAP_NONE;
   if (t->kind == TK_NEWLINE || t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT ||
-      t->kind == TK_EOF)
+      t->kind == TK_EOF || label_word(t))
     return GAP_LINE;
   return token_gap(t);
 }
@@ -44,10 +59,6 @@ static int gap_of(const LayoutState* s, const Token* t) {
 int gap_after(LayoutState* s, Reading* r) {
   if (!r->gap_after) r->gap_after = static_cast<uint8_t>(gap_of(s, look_ahead(s, r)) + 1);
   return r->gap_after - 1;
-}
-
-static bool text_is(const Token* t, const char* text) {
-  return t->length == static_cast<int32_t>(strlen(text)) && memcmp(t->text, text, strlen(text)) == 0;
 }
 
 // Whether the last code token ended an operand, so that an operator after

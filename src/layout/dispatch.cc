@@ -151,6 +151,7 @@ void default_rule(LayoutState* s) {
     // A line a splice continues has the code before the splice.
     odd_only = is_odd_blank(kind) && ((s->out_column == 0 && !s->after_splice) ||
                                       (s->odd_blanks_line && is_odd_blank(s->written_kind)));
+  uint32_t lines_started = s->layout.lines_started;
   if (token_text<Mode>(s->cur)[0] == '\f') {
     write_at_column_0(s, [s] { emit_token<Mode>(s, s->cur); });
   } else {
@@ -162,7 +163,9 @@ void default_rule(LayoutState* s) {
     emit_blank<Mode>(s);
     emit_token<Mode>(s, s->cur);
   }
-  if constexpr (Mode::directive_only_at_line_start) s->odd_blanks_line = odd_only;
+  // The wrap may have put it at a line's start too (-b joins lines).
+  if constexpr (Mode::directive_only_at_line_start)
+    s->odd_blanks_line = odd_only || (is_odd_blank(kind) && s->layout.lines_started != lines_started);
 }
 
 LAYOUT_FOR_BOTH_MODES(format_token);

@@ -47,13 +47,29 @@ static bool begins_declarator(LayoutState* s, Reading* r) {
       return true;
     case SORT_UNARY:
       return r->token->text[0] == '~';
-    case SORT_NAME: {
+    case SORT_NAME:
       // A function's name, a qualified or template name, or a type and
-      // then its declarator.
-      const Token* n = look_ahead(s, r);
-      return n->kind == '(' || n->kind == TK_SCOPE || n->kind == TK_WORD ||
-             (n->kind == TK_OPERATOR && n->text[0] == '<' && n->length == 1);
-    }
+      // then its declarator: anything but what binds to the name. What
+      // the wrap may part from it (what a blank goes before) reads as the
+      // line end a second run would find there, and as the input's end,
+      // which the output's last line end stands for.
+      switch (look_ahead(s, r)->kind) {
+        case ';':
+        case ',':
+        case ')':
+        case ']':
+        case '}':
+        case '{':
+        case '[':
+        case TK_DOT:
+        case TK_ARROW:
+        case TK_INCDEC:
+        case TK_BLOCK_COMMENT:
+        case TK_LINE_COMMENT:
+          return false;
+        default:
+          return true;
+      }
     default:
       return false;
   }

@@ -107,7 +107,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   c->colon_flush = 0;
   if (is_head_colon(c, r)) {
     bool indented = true;
-    if (votes && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line) {
+    if (votes && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line && c->decl_line_column >= 0) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
     } else if (c->habits_read) {
@@ -121,11 +121,14 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   // the reference only where the statement began it: after code on that
   // line (as "{ FOO(x)") its input column is not where the output puts it.
   int role = innermost(c)->role;
-  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK &&
-                       ((c->prev == SORT_CLOSE && c->prev_role == ROLE_CONTROL && !(c->prev_flags & PREV_SWITCH)) ||
-                        c->prev == SORT_BLOCK_KEYWORD);
+  // A control's brace, a switch's too, is placed from the control's line
+  // (level_of_line), which need not be the statement's first: that line is
+  // its reference. Inside a paren or bracket it is placed from the paren's.
+  bool placed_by_statements = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
+  bool control_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && follows_control(c) && placed_by_statements;
   bool head_brace = r->sort == SORT_OPEN && r->role == ROLE_BLOCK && !control_brace && c->statement_begun &&
-                    c->statement_began_line && (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
+                    c->statement_began_line && c->decl_line_column >= 0 &&
+                    (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
     if (votes && habit_open(c, HABIT_BRACE_INDENT)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
@@ -149,7 +152,8 @@ static void read_comment_place(LayoutState* s, Reading* r) {
   c->comment_aligned = !s->opt_reformat && t->start_column == s->prev_comment_start_column;
   if (t->kind == TK_BLOCK_COMMENT && !s->opt_reformat) {
     const Token* n = look_ahead(s, r);
-    c->comment_inline = n->kind != TK_NEWLINE && n->kind != TK_EOF && n->kind != TK_LINE_COMMENT;
+    // A label's word begins a line of its own: no code follows on this one.
+    c->comment_inline = n->kind != TK_NEWLINE && n->kind != TK_EOF && n->kind != TK_LINE_COMMENT && !label_word(n);
   }
   if (token_gap(t) == GAP_LINE || !before || before->kind == TK_NEWLINE || before->width != before->length) return;
   // A tab inside the token before (a literal's) counts to its tab stop in
@@ -232,10 +236,14 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   c->line_at_head = 0;
   // The reference of the colon's habit: the last input line that began a
   // part of a statement (its first, a declarator's, one after a template
-  // head). A comment may come first on the line: its column is the line's.
+  // head). A comment may come first on the line: its column is the line's,
+  // where it stands at the token's level; at another (a continuation's, as
+  // an odd blank too) the line shows no column (-1). A label's line, which
+  // stands out of the statement's level, is none; nor is a line that a
+  // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      holds_statements(innermost(c)->role))
-    c->decl_line_column = s->line_first_column;
+      !r->label && !(r->token->flags & TOKEN_CONTINUES_LINE) && holds_statements(innermost(c)->role))
+    c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
   return level;
 }
 
@@ -502,9 +510,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_begun = 1;
     c->statement_first = r->sort;
     c->statement_tokens = 1;
-    // The reference line of the habits' votes: never a closer's, which
-    // sets no declaration's column (line_level_now).
-    c->statement_began_line = started_line && r->sort != SORT_CLOSE;
+    // The reference line of the habits' votes: never a closer's or a
+    // label's, which set no declaration's column (line_level_now).
+    c->statement_began_line = started_line && r->sort != SORT_CLOSE && !r->label;
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
@@ -544,16 +552,16 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
       if (r->role == ROLE_LAMBDA) c->state |= STATE_LAMBDA;
-      if (r->token->kind == '}') {
-        if (r->role == ROLE_LIST || r->role == ROLE_LAMBDA_BODY) {
-          // The statement the list or lambda stands in goes on.
-          c->statement_begun = 1;
-          c->statement_level = statement_level;
-          c->statement_expr = expression;
-          c->statement_began_line = began_line;
-        } else {
-          end_statement(c);
-        }
+      if (r->role == ROLE_LIST || r->role == ROLE_LAMBDA_BODY) {
+        // The statement the list or lambda stands in goes on, whatever
+        // closer ends it: a stray ']' too, which must not leave the list's
+        // item as the statement.
+        c->statement_begun = 1;
+        c->statement_level = statement_level;
+        c->statement_expr = expression;
+        c->statement_began_line = began_line;
+      } else if (r->token->kind == '}') {
+        end_statement(c);
       }
       break;
     }
@@ -686,7 +694,9 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   const LayoutContext* c = &s->layout;
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
-  return blank && !looks_ahead && !macro_line && first != ')' && first != ']' && first != '}' && first != '{';
+  bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
+  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
+         first != '}' && first != '{';
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {

@@ -42,6 +42,9 @@ struct Reading {
 // context.cc
 // The token after the current one, scanned on demand.
 const Token* look_ahead(LayoutState* state, Reading* r);
+// Whether t is a word a label begins with, whose rule ends the line before
+// it: case, default, public, private, protected.
+bool label_word(const Token* t);
 // The gap before the look-ahead as the layout reads it.
 int gap_after(LayoutState* state, Reading* r);
 // What a '(' opens, by the token before it (and the one after it).
@@ -83,7 +86,9 @@ bool blank_before(LayoutState* state, Reading* r);
 // token whose reading looks at the next one: '(' (a declarator's?), '*'
 // and '&' (between two words?) and a block comment (code after it on its
 // line?); nor after a line that holds only a macro's use, which tells the
-// next line it begins a statement. A second run reads a line end as a
+// next line it begins a statement; nor before an attribute's '[' after a
+// name, which begins the name's line as a declarator's if it binds to it
+// (begins_declarator), as a subscript's '[' does. A second run reads a line end as a
 // blank, so it reads every line end as the first run read what stood
 // there. With -x, which reads no blanks, any two tokens may be parted.
 bool line_may_end_before(const LayoutState* state, const Token* token, bool blank);

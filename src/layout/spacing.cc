@@ -245,6 +245,10 @@ Space current_spacing(LayoutState* s, Reading* r, bool votes) {
         }
       }
       if (r->sort == SORT_UNARY) return after_previous(c);
+      // A '<' after a name is a comparison for its blanks on both sides
+      // (read_operator): the blank after it stands, before a ';' or ')'
+      // too, so that a second run reads it the same.
+      if (c->prev == SORT_NAME && r->token->length == 1 && r->token->text[0] == '<') c->blank_after = AFTER_BLANK;
       return BLANK;
     case SORT_DECLARATOR:
       return declarator_spacing(s, r, votes);
