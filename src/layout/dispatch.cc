@@ -97,6 +97,16 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       close_paren_rule<Mode>(s);
       if (!fast_close_paren_after(s, &r)) modern_layout_after(s, &r);
       return;
+    case TK_OPERATOR:
+      if (!fast_operator_before(s, &r)) break;
+      operator_rule<Mode>(s);
+      if (!fast_operator_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case '(':
+      if (!fast_open_paren_before(s, &r)) break;
+      open_paren_rule<Mode>(s);
+      if (!fast_open_paren_after(s, &r)) modern_layout_after(s, &r);
+      return;
     case TK_SCOPE:
       if (!fast_scope_before(s, &r)) break;
       operator_rule<Mode>(s);
