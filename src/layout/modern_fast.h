@@ -138,16 +138,26 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   const Token* t = s->cur;
   bool starts_line = s->out_column == 0 || s->pending_newlines != 0;
-  // What layout_is_quiet asks, but a line end before is what begins a line.
+  // What layout_is_quiet asks, but a line end before is what begins a line,
+  // and the blank the token before decided (blank_after) is taken here.
   if (c->operator_stage != OPERATOR_NONE || c->state != 0 || c->after_if || c->extern_pending ||
-      c->prev_keyword || c->after_block_comment || c->blank_after != AFTER_NEXT || c->after_newline != starts_line)
+      c->prev_keyword || c->after_block_comment || c->after_newline != starts_line)
     return false;
   int sort = sort_of_word(t->text, t->length);
   if (!plain_word(sort)) return false;
   if (sort == SORT_PREFIX_KEYWORD && t->text[0] == 'c' && t->text[1] == 'a') return false;  // case
   if (starts_line && !line_start_is_plain(c, t, sort)) return false;
-  int blank = name_blank(c, t, s->opt_strip);
-  if (blank == 2) return false;
+  int gap = s->opt_strip ? int{GAP_NONE} : starts_line ? int{GAP_LINE} : int{token_gap(t)};
+  int blank;
+  if (c->blank_after != AFTER_NEXT) {
+    // As blank_before takes it: before the word's own rule, which for
+    // these words decides nothing.
+    blank = c->blank_after == AFTER_TIGHT ? 0 : c->blank_after == AFTER_BLANK ? 1 : gap != GAP_NONE;
+    c->blank_after = AFTER_NEXT;
+  } else {
+    blank = name_blank(c, t, s->opt_strip);
+    if (blank == 2) return false;
+  }
   r->token = t;
   r->code = 1;
   r->sort = static_cast<uint8_t>(sort);
@@ -156,7 +166,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   r->starts_line = starts_line;
   r->next = nullptr;
   r->gap_after = 0;
-  r->gap = static_cast<uint8_t>(s->opt_strip ? int{GAP_NONE} : starts_line ? int{GAP_LINE} : int{token_gap(t)});
+  r->gap = static_cast<uint8_t>(gap);
   r->lines_before = c->lines_started;
   c->reading = r;
   c->line_level_ready = 0;
