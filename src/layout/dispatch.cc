@@ -60,6 +60,16 @@ static void dispatch(LayoutState* s) {
   }
 }
 
+// The full steps for a token no short way takes, out of line: the short
+// ways' caller then saves fewer registers per token.
+template <class Mode>
+static __attribute__((noinline)) void format_by_full_steps(LayoutState* s) {
+  Reading r;
+  modern_layout_before(s, &r);
+  dispatch<Mode>(s);
+  modern_layout_after(s, &r);
+}
+
 // With spaces_from_context the layout reads each token in its context
 // before its rule, which then places it with the blank and level the
 // layout chose, and takes it in after. Short ways (modern_fast.h) take the
@@ -97,6 +107,16 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       close_paren_rule<Mode>(s);
       if (!fast_close_paren_after(s, &r)) modern_layout_after(s, &r);
       return;
+    case TK_OPERATOR:
+      if (!fast_operator_before(s, &r)) break;
+      operator_rule<Mode>(s);
+      if (!fast_operator_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case '(':
+      if (!fast_open_paren_before(s, &r)) break;
+      open_paren_rule<Mode>(s);
+      if (!fast_open_paren_after(s, &r)) modern_layout_after(s, &r);
+      return;
     case TK_SCOPE:
       if (!fast_scope_before(s, &r)) break;
       operator_rule<Mode>(s);
@@ -117,9 +137,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
     default:
       break;
   }
-  modern_layout_before(s, &r);
-  dispatch<Mode>(s);
-  modern_layout_after(s, &r);
+  format_by_full_steps<Mode>(s);
 }
 
 template <class Mode>

@@ -138,16 +138,26 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   const Token* t = s->cur;
   bool starts_line = s->out_column == 0 || s->pending_newlines != 0;
-  // What layout_is_quiet asks, but a line end before is what begins a line.
+  // What layout_is_quiet asks, but a line end before is what begins a line,
+  // and the blank the token before decided (blank_after) is taken here.
   if (c->operator_stage != OPERATOR_NONE || c->state != 0 || c->after_if || c->extern_pending ||
-      c->prev_keyword || c->after_block_comment || c->blank_after != AFTER_NEXT || c->after_newline != starts_line)
+      c->prev_keyword || c->after_block_comment || c->after_newline != starts_line)
     return false;
   int sort = sort_of_word(t->text, t->length);
   if (!plain_word(sort)) return false;
   if (sort == SORT_PREFIX_KEYWORD && t->text[0] == 'c' && t->text[1] == 'a') return false;  // case
   if (starts_line && !line_start_is_plain(c, t, sort)) return false;
-  int blank = name_blank(c, t, s->opt_strip);
-  if (blank == 2) return false;
+  int gap = s->opt_strip ? int{GAP_NONE} : starts_line ? int{GAP_LINE} : int{token_gap(t)};
+  int blank;
+  if (c->blank_after != AFTER_NEXT) {
+    // As blank_before takes it: before the word's own rule, which for
+    // these words decides nothing.
+    blank = c->blank_after == AFTER_TIGHT ? 0 : c->blank_after == AFTER_BLANK ? 1 : gap != GAP_NONE;
+    c->blank_after = AFTER_NEXT;
+  } else {
+    blank = name_blank(c, t, s->opt_strip);
+    if (blank == 2) return false;
+  }
   r->token = t;
   r->code = 1;
   r->sort = static_cast<uint8_t>(sort);
@@ -156,7 +166,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   r->starts_line = starts_line;
   r->next = nullptr;
   r->gap_after = 0;
-  r->gap = static_cast<uint8_t>(s->opt_strip ? int{GAP_NONE} : starts_line ? int{GAP_LINE} : int{token_gap(t)});
+  r->gap = static_cast<uint8_t>(gap);
   r->lines_before = c->lines_started;
   c->reading = r;
   c->line_level_ready = 0;
@@ -388,6 +398,165 @@ PLIM_INLINE bool fast_operand_before(LayoutState* s, Reading* r, uint8_t sort) {
   fast_reading(s, r, sort, ROLE_NEUTRAL);
   fast_vote_pending(c);
   fast_blank(s, blank);
+  return true;
+}
+
+// The sort read_operator gives an operator whose text alone decides it, in
+// a quiet context: SORT_BINARY or SORT_UNARY; SORT_NONE for the texts it
+// reads by their context ('<', '>', '&', '?', digraphs ...) and for '+' and
+// '-' after anything but an operand's end.
+PLIM_INLINE int plain_operator_sort(const LayoutContext* c, const Token* t) {
+  char a = t->text[0];
+  if (t->length == 1) {
+    switch (a) {
+      case '=':
+      case '|':
+      case '^':
+      case '%':
+      case '/':
+        return SORT_BINARY;
+      case '!':
+      case '~':
+        return SORT_UNARY;
+      case '+':
+      case '-':
+        return c->prev == SORT_NAME || c->prev == SORT_NUMBER || c->prev == SORT_LITERAL ? SORT_BINARY
+                                                                                           : SORT_NONE;
+      default:
+        return SORT_NONE;
+    }
+  }
+  if (t->length == 2) {
+    char b = t->text[1];
+    if (b == '=' || (a == '|' && b == '|') || (a == '<' && b == '<')) return SORT_BINARY;
+  }
+  return SORT_NONE;
+}
+
+// '<' and '>' as read_operator reads them in a quiet context: a template
+// list's after a name written tight to it or to what follows, outside
+// functions, or after a cast; its close where the innermost bracket is a
+// template list that no template head opened. SORT_NONE where the full
+// steps must read them; else SORT_BINARY.
+PLIM_INLINE int angle_sort(LayoutState* s, Reading* r, const Token* t) {
+  LayoutContext* c = &s->layout;
+  if (t->text[0] == '<') {
+    if (c->prev == SORT_CAST) return SORT_OPEN;
+    if (c->prev == SORT_CLOSE && c->prev_role == ROLE_LAMBDA) return SORT_NONE;
+    if (c->prev != SORT_NAME) return SORT_BINARY;
+    if (r->gap == GAP_NONE || gap_after(s, r) == GAP_NONE || declaration_outside_functions(c)) return SORT_OPEN;
+    return SORT_BINARY;
+  }
+  const OpenBracket* b = innermost(c);
+  if (b->role != ROLE_TEMPLATE) return SORT_BINARY;
+  return b->flags & BRACKET_TEMPLATE_HEAD ? int{SORT_NONE} : int{SORT_CLOSE};
+}
+
+// An operator of plain_operator_sort, or a '<' or '>' of angle_sort: tight
+// after what binds the next operand (SORT_NONE, SORT_SCOPE, SORT_MEMBER,
+// SORT_UNARY), and a template list's brackets tight, else a blank, as
+// blank_before gives it. Not after '(' or an operator keyword, nor after a
+// cast's or group's ')', where the input's blanks may stand.
+PLIM_INLINE bool fast_operator_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (!fast_place(s)) return false;
+  int prev = c->prev;
+  if (prev == SORT_OPEN || prev == SORT_OPERATOR_KEYWORD || (prev == SORT_CLOSE && c->prev_role == ROLE_GROUP))
+    return false;
+  const Token* t = s->cur;
+  bool angle = t->length == 1 && (t->text[0] == '<' || t->text[0] == '>');
+  int sort = angle ? SORT_BINARY : plain_operator_sort(c, t);
+  if (sort == SORT_NONE) return false;
+  fast_reading(s, r, static_cast<uint8_t>(sort), ROLE_NEUTRAL);
+  if (angle) {
+    sort = angle_sort(s, r, t);
+    if (sort == SORT_NONE) return false;  // nothing but the reading's fields set, which the full steps set again
+    r->sort = c->cur_sort = static_cast<uint8_t>(sort);
+    if (sort != SORT_BINARY) r->role = c->cur_role = ROLE_TEMPLATE;
+  }
+  fast_vote_pending(c);
+  bool binds = prev == SORT_NONE || prev == SORT_SCOPE || prev == SORT_MEMBER || prev == SORT_UNARY;
+  fast_blank(s, !binds && (sort == SORT_BINARY || sort == SORT_UNARY));
+  return true;
+}
+
+// After such an operator, as modern_layout_after notes it.
+PLIM_INLINE bool fast_operator_after(LayoutState* s, const Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (c->lines_started != r->lines_before) return false;
+  if (r->sort == SORT_OPEN) {
+    if (c->statement_tokens < 3) c->statement_tokens++;
+    fast_macro_line(c, 0);
+    open_bracket(s, r);
+    c->prev = SORT_OPEN;
+    c->prev_role = ROLE_TEMPLATE;
+    c->prev_flags = 0;
+    return true;
+  }
+  if (r->sort == SORT_CLOSE) {
+    // A list no template head opened: its close only pops it.
+    if (c->statement_tokens < 3) c->statement_tokens++;
+    fast_macro_line(c, 0);
+    if (c->depth > 0) c->depth--;
+    c->prev = SORT_CLOSE;
+    c->prev_role = ROLE_TEMPLATE;
+    c->prev_flags = 0;
+    return true;
+  }
+  if (r->sort == SORT_BINARY) {
+    const Token* t = r->token;
+    OpenBracket* b = innermost_mutable(c);
+    int role = b->role;
+    if (role == ROLE_TEMPLATE && t->length == 1 && t->text[0] == '=') b->detail |= DETAIL_DEFAULT;
+    if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
+  }
+  fast_took(c, r->sort, ROLE_NEUTRAL, 0);
+  return true;
+}
+
+// '(' after a name or a call's ')': a call's, tight; after a name, a
+// declarator's where a pointer follows and a blank stands before it, as
+// paren_role reads it, with the input's blank.
+PLIM_INLINE bool fast_open_paren_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (!fast_place(s)) return false;
+  int prev = c->prev;
+  if (prev == SORT_CLOSE) {
+    switch (c->prev_role) {
+      case ROLE_CALL:
+      case ROLE_SUBSCRIPT:
+      case ROLE_KEYWORD:
+        break;
+      default:
+        return false;
+    }
+  } else if (prev != SORT_NAME) {
+    return false;
+  }
+  fast_reading(s, r, SORT_OPEN, ROLE_CALL);
+  if (prev == SORT_NAME) {
+    const Token* n = look_ahead(s, r);
+    bool pointer = n->kind == TK_STAR || (n->length == 1 && (n->text[0] == '&' || n->text[0] == '^')) ||
+                   (n->length == 2 && n->text[0] == '&' && n->text[1] == '&') ||
+                   (s->cur->flags & TOKEN_MEMBER_POINTER_AHEAD);
+    if (pointer && r->gap != GAP_NONE) r->role = ROLE_DECLARATOR;
+    c->cur_role = r->role;
+  }
+  fast_vote_pending(c);
+  fast_blank(s, r->role == ROLE_DECLARATOR && r->gap != GAP_NONE);
+  return true;
+}
+
+// After such a '(': its bracket opens, the macro line noted first.
+PLIM_INLINE bool fast_open_paren_after(LayoutState* s, const Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (c->lines_started != r->lines_before) return false;
+  if (c->statement_tokens < 3) c->statement_tokens++;
+  fast_macro_line(c, '(');
+  open_bracket(s, r);
+  c->prev = SORT_OPEN;
+  c->prev_role = r->role;
+  c->prev_flags = 0;
   return true;
 }
 

@@ -511,6 +511,15 @@ static PLIM_INLINE void scan_directive(C* c, DirectiveHead head) {
 
 static constexpr DirectiveHead hash_head = {HEAD_BEFORE_NAME, false, false, 0, {}};
 
+// Whether the name stored so far may be "import", "export" or "module",
+// which the module lines' test below reads: six characters, the first of
+// them one of theirs (a splice never comes first). Other names of six,
+// return or static, then finish as they would after that test.
+template <class C>
+static PLIM_INLINE bool may_be_module_word(const C* c) {
+  return stored(c) == 6 && (c->text[0] == 'i' || c->text[0] == 'e' || c->text[0] == 'm');
+}
+
 // The rest of a name whose first character is stored: a name, a literal
 // that it prefixes (u8"", L'', R"()" and the like), or, where a line's code
 // begins (had_code is 0), a module line's first word.
@@ -519,8 +528,10 @@ static PLIM_INLINE void scan_name_rest(C* c, int had_code) {
   using Mode = typename C::Mode;
   take_run(c, CC_WORD, c->max);
   // As in the default mode, most names end before a character that needs
-  // no read: not a name's, a quote, a backslash or a slow one.
-  if (stops_before(c, CC_ENDS_NAME) && !(Mode::module_lines && stored(c) == 6)) return finish(c, TK_WORD);
+  // no read: not a name's, a quote, a backslash or a slow one. A line feed
+  // in hand ends one too: read and given back, it leaves the same place.
+  bool ends = stops_before(c, CC_ENDS_NAME) || (c->pos != c->end && *c->pos == '\n');
+  if (ends && !(Mode::module_lines && may_be_module_word(c))) return finish(c, TK_WORD);
   int ch = take_name_rest(c);
   if (ch == NO_ROOM) return finish(c, TK_ERROR);
   if (Mode::raw_strings && ch == '"' && is_raw_prefix(c)) {
