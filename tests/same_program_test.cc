@@ -46,6 +46,8 @@ TEST(SameProgram, ReformattedTextsAreTheSameProgram) {
        "import <a/*b>;\n{ f(); }\n#include <c'd>\nx=1;\n", "import <a/*b>;\n{ f (); }\n#include <c'd>\nx = 1;\n"},
       {"a quote left open, without the blanks before its line end", "#if 0\nit's  \n#define N 'n \t\n#endif\n",
        "#if 0\nit's\n#define N 'n\n#endif\n"},
+      {"a quote left open before a splice over LF CR, spaced, with a line end after it",
+       "'''\\\n\r", "'' '\\\n\r\n"},
       {"literals with quotes and comment marks re-spaced",
        "char c='\\'';auto s=\"it's // no\";auto r=R\"x(a \"q\" */)x\";",
        "char c = '\\'';\nauto s = \"it's // no\";\nauto r = R\"x(a \"q\" */)x\";"},
@@ -221,6 +223,8 @@ TEST(ClangTokens, ReadsEveryKindOfToken) {
       {"splices that end the text are dropped", "a\\\n", {"raw_identifier 'a'"}},
       {"also after white space and another splice", "a \\\nb\\ \r\n\\\n", {"raw_identifier 'a'", "raw_identifier 'b'"}},
       {"and with the line ends after them", "\v\\\n\r", {}},
+      {"tokens ended by a splice over LF CR, then a LF", "a\\\n\r\nb '\\\n\r\n",
+       {"raw_identifier 'a'", "raw_identifier 'b'", "unknown '''"}},
       {"a byte order mark is skipped", "\xEF\xBB\xBFint", {"raw_identifier 'int'"}},
       {"empty text", "", {}},
   };
@@ -238,6 +242,9 @@ TEST(ClangTokens, LinesWhereTokensStart) {
   // A token continued over a splice is on the line where it starts.
   EXPECT_EQ(clang_token_lines("a\nb c\\\nd /* x\n */ e\n\n\rf", &error),
             (std::vector<size_t>{1, 2, 2, 4, 7}));
+  EXPECT_EQ(error, "");
+  // The LF after a splice over LF CR is on the CR's line.
+  EXPECT_EQ(clang_token_lines("a\\\n\r\nb", &error), (std::vector<size_t>{1, 3}));
   EXPECT_EQ(error, "");
 }
 

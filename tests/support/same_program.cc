@@ -118,6 +118,18 @@ std::vector<size_t> line_starts(const std::string& t) {
   return starts;
 }
 
+// The byte at clang's line and column, whose token's text begins with
+// first. clang numbers lines with CR LF as one line end but counts columns
+// from the last CR or LF, so the LF of a CR LF is column 1 of the CR's line:
+// a token starts there when a splice over LF CR ends the token before it.
+size_t clang_offset(const std::string& t, const std::vector<size_t>& starts, size_t line,
+                    size_t column, char first) {
+  size_t start = starts[line - 1];
+  if (column == 1 && first == '\n' && start + 1 < t.size() && t[start] == '\r' && t[start + 1] == '\n')
+    return start + 1;
+  return start + column - 1;
+}
+
 // The ends t has without the splices and the white space that end it,
 // taken off one at a time from the back: where clang's last token may end.
 std::vector<size_t> ends_before_final_splices(const std::string& t) {
@@ -187,7 +199,9 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
       *error = "unreadable clang location: " + dump.substr(m, 80);
       return false;
     }
-    size_t offset = starts[line - 1] + column - 1;
+    size_t open = dump.find(" '", pos);
+    char first = open != std::string::npos && open + 2 < m ? dump[open + 2] : 0;
+    size_t offset = clang_offset(text, starts, line, column, first);
     if (offset >= text.size() || (!records.empty() && offset <= records.back().offset)) {
       *error = "clang location out of order: " + dump.substr(m, 80);
       return false;
