@@ -168,6 +168,8 @@ TEST(ClangTokens, TellWhatIsLeftOpen) {
       {"x = \"open\n", false},            // a quote left open ends at its line end
       {"int x; /* c */ R\"(y)\";\n", false},
       {"#include <a/*b>\nint x;\n", false},  // comment marks in a header name
+      {"#include </*b\nint x;\n", true},     // a '<' that no '>' closes on its line
+      {"#include <a\\>/*b\n", true},         // nor one after a backslash
   };
   for (const auto& c : cases) EXPECT_EQ(clang_finds_text_left_open(c.text), c.open) << c.text;
 }
@@ -338,6 +340,8 @@ TEST(SplicedDirectives, FindsAndNormalisesDirectives) {
       {"a line starting with ## is code", "## a\n%:%: b\n#\\\n# c\n", {}},
       {"comment marks in header names", "#include <a/*b.h>\nint x; /* c */\n#  include<c//d.h>  \n",
        {"#include <a/*b.h>", "#include<c//d.h>"}},
+      {"a header name that a '>' after a backslash does not close, and a '<' that none closes",
+       "#include <a\\>/*b>\n#include <c/*d\n*/ x\n", {"#include <a\\>/*b>", "#include <c/*d */ x"}},
       {"an unclosed quote ends at the line end", "#error don't do it\n#define N 1\n",
        {"#error don't do it", "#define N 1"}},
       {"byte order mark, no final line end", "\xEF\xBB\xBF#pragma once\n#endif", {"#pragma once", "#endif"}},

@@ -608,6 +608,17 @@ class DirectiveScan {
     return ident_start(c) || colon || c == ';';
   }
 
+  // Where the '>' is that closes the header name the '<' at q opens, on its
+  // line, a backslash's next character passed over as clang does; n_ when
+  // none does, and the '<' is a token alone with code after it.
+  size_t header_name_end(size_t q) const {
+    for (q = next(q); q < n_ && !is_line_end(at(q)); q = next(q)) {
+      if (at(q) == '>') return q;
+      if (at(q) == '\\' && next(q) < n_ && !is_line_end(at(next(q)))) q = next(q);
+    }
+    return n_;
+  }
+
   // p at the '#' or "%:" at the start of a line; appends the normalised
   // directive to out and returns the position of the line end that ends it.
   size_t directive(size_t p, std::string* out) {
@@ -629,6 +640,7 @@ class DirectiveScan {
     bool pending = false;
     int tokens = 0;
     std::string name, second;
+    size_t close = n_;  // of a header name
     while (q < n_ && !is_line_end(at(q))) {
       int c = at(q);
       if (is_blank(c) || c == 0) {
@@ -642,19 +654,18 @@ class DirectiveScan {
         q = block_comment(q, out);
       } else if (c == '/' && at(next(q)) == '/') {
         q = line_comment(q, out);
-      } else if (c == '<' && ((tokens == 1 && (name == "include" || name == "include_next" ||
-                                                 name == "import")) ||
-                              (tokens == 2 && name == "export" && second == "import"))) {
+      } else if (c == '<' &&
+                 ((tokens == 1 && (name == "include" || name == "include_next" || name == "import")) ||
+                  (tokens == 2 && name == "export" && second == "import")) &&
+                 (close = header_name_end(q)) < n_) {
         // A header name: "//", "/*" and quotes in it are plain characters.
-        while (q < n_ && !is_line_end(at(q)) && at(q) != '>') {
+        while (q != close) {
           *out += t_[q];
           if (strchr("/*\"'", t_[q])) header_marks_.push_back(q);
           q = next(q);
         }
-        if (at(q) == '>') {
-          *out += '>';
-          q = next(q);
-        }
+        *out += '>';
+        q = next(q);
         tokens++;
       } else {
         size_t begin = out->size();
