@@ -314,6 +314,9 @@ TEST(ModernHoles, DirectivesAfterOddBlanks) {
       {"a NUL", "\0#define X 1\nint y;\n"s, has_line("int y;")},
       {"a form feed on a line a splice continues, before an import line", "s\\\n\f\nimport m;\n",
        has_line("import m;")},
+      {"a NUL after a splice with no code before it, then import and a name on the next line",
+       "\\\r\0import\rP\n"s, nullptr},
+      {"the same with a form feed", "\\\n\fimport\nP;\n", nullptr},
   });
 }
 
