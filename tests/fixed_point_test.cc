@@ -40,6 +40,9 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a surplus '}'", "}\nint a;\nstruct s {\nint b;\n};", {"-m"}},
       {"a blank at a line start before a stray character", "x = " + long_name + " + y $ z;", {"-m"}},
       {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
+      {"a comment's later lines after a splice's LF CR, where the column starts again",
+       "''\\\n\r/*\n*/", {"-m", "-c"}},
+      {"the same after a CR in a raw string", "x = R\"(abcdefgh\rb)\"; /* x\n   y */\n", {"-m"}},
       {"a comment too wide for the room after the code",
        "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
       {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
@@ -76,26 +79,38 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
 }
 
 // A block comment's later lines are placed from the column where its first
-// character went, read back from the output; that character may have gone
-// out with a flush of the output's 64 KiB block, with the rest of its line.
-TEST(FixedPoint, ACommentWhoseStartAFlushTakes) {
-  const std::string comment = "f(); /**\n      * a\n      */\n";
-  const std::string alone = formatted(comment, {"-m"});
-  const size_t column = alone.find("/**");
-  ASSERT_EQ(column, 5u);
+// character went, read back from the output; that character, or the start
+// of its line, may have gone out with a flush of the output's 64 KiB block.
+// The line before the comment may hold what the writer counts otherwise
+// than the next run: a splice's LF CR, a tab inside a string.
+TEST(FixedPoint, ACommentWhoseLineAFlushCuts) {
+  const struct {
+    const char* line;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"f(); /**\n      * a\n      */\n", {"-m"}},
+      {"f();\\\n\r/**\n      * a\n      */\n", {"-m"}},
+      {"s = \"\t\";\t/**\n      * a\n      */\n", {"-m", "-t4", "-i4"}},
+  };
   std::string lines;
   for (int i = 0; i < 21000; i++) lines += "x;\n";
-  for (int before_flush = 0; before_flush <= 3; before_flush++) {
-    SCOPED_TRACE(before_flush);
-    // A line comment of this length puts the comment's '/' that many bytes
-    // before the 65,536th.
-    int length = 65536 - before_flush - static_cast<int>(column) - static_cast<int>(lines.size()) - 3;
-    std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + comment;
-    Formatted first = format_text(input, {"-m"});
-    ASSERT_EQ(first.status, 0);
-    ASSERT_EQ(first.out.find("/**", 65000), 65536u - before_flush);
-    EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
-    EXPECT_TRUE(format_text(first.out, {"-m"}).out == first.out) << "not a fixed point";
+  for (const auto& c : cases) {
+    const std::string alone = formatted(c.line, c.options);
+    const size_t at = alone.find("/**");
+    // The comment's '/' after the 65,536th byte with the line's start (and
+    // the CR or tab) before it, or the '/' among the last bytes of the block.
+    for (int before_flush : {-30, -10, -1, 0, 1, 3}) {
+      SCOPED_TRACE(std::string(c.line) + " " + std::to_string(before_flush));
+      // A line comment of this length puts the comment's '/' that many bytes
+      // before the 65,536th.
+      int length = 65536 - before_flush - static_cast<int>(at) - static_cast<int>(lines.size()) - 3;
+      std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + c.line;
+      Formatted first = format_text(input, c.options);
+      ASSERT_EQ(first.status, 0);
+      ASSERT_EQ(first.out.find("/**", 65000), static_cast<size_t>(65536 - before_flush));
+      EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
+      EXPECT_TRUE(format_text(first.out, c.options).out == first.out) << "not a fixed point";
+    }
   }
 }
 

@@ -95,6 +95,17 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
                                                                    {O, "<:"}, {O, ":>"}}},
       {"names with $, UTF-8 and \\u", "a$b caf\xc3\xa9 \\u00e9x", {{W, "a$b"}, {W, "caf\xc3\xa9"},
                                                               {W, "\\u00e9x"}}},
+      {"\\u and \\U without their hex digits are a backslash alone, so an encoding prefix "
+       "after it stays one", "\\u\"a\" \\U'b' \\U0001F60",
+       {{'\\', "\\"}, {S, "u\"a\""}, {'\\', "\\"}, {C, "U'b'"}, {'\\', "\\"}, {W, "U0001F60"}}},
+      {"an escape of a character that may not begin a name, or that no escape may name, is a "
+       "token alone", "\\u0300u\"x\" \\U0001F600z \\u0024a \\u004aB \\uD800x",
+       {{W, "\\u0300"}, {S, "u\"x\""}, {W, "\\U0001F600"}, {W, "z"}, {W, "\\u0024"}, {W, "a"},
+        {W, "\\u004a"}, {W, "B"}, {W, "\\uD800"}, {W, "x"}}},
+      {"a name, number or suffix goes on over an escape but of @, ` or a blank",
+       "a\\u0024b c\\u0040 1\\u00e9 \"\"\\u00e9 \"\"\\u\"\" d\\u00a0 e\\u0041",
+       {{W, "a\\u0024b"}, {W, "c"}, {W, "\\u0040"}, {N, "1\\u00e9"}, {S, "\"\"\\u00e9"}, {S, "\"\""},
+        {'\\', "\\"}, {S, "u\"\""}, {W, "d"}, {W, "\\u00a0"}, {W, "e"}, {W, "\\u0041"}}},
       {"a continued line comment", "// note \\\nstill\nx", {{LC, "// note \\\nstill"}, {W, "x"}}},
       {"a continued directive", "#define F(a) a ## \\\n  b\nx", {{PP, "#define F(a) a ## \\\n  b"},
                                                                   {W, "x"}}},

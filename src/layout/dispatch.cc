@@ -166,8 +166,10 @@ void default_rule(LayoutState* s) {
   TokenKind kind = s->cur->kind;
   bool odd_only = false;
   if constexpr (Mode::directive_only_at_line_start)
-    // A line a splice continues has the code before the splice.
-    odd_only = is_odd_blank(kind) && ((s->out_column == 0 && !s->after_splice) ||
+    // A line a splice continues has the code before the splice, when there
+    // was some (the splice then continues the line).
+    odd_only = is_odd_blank(kind) &&
+               ((s->out_column == 0 && !(s->after_splice && (s->prev->flags & TOKEN_CONTINUES_LINE))) ||
                                       (s->odd_blanks_line && is_odd_blank(s->written_kind)));
   uint32_t lines_started = s->layout.lines_started;
   if (token_text<Mode>(s->cur)[0] == '\f') {

@@ -57,6 +57,8 @@ static void start_run(FormatState* s) {
   s->line_indentation = nullptr;
   s->line_may_end = nullptr;
   s->crlf = Mode::keeps_crlf && in_first_line_end_is_crlf(&s->scan.input);
+  // A kept block comment's column is read back across flushes (write_comment_kept).
+  s->output.line_tab_width = Mode::keeps_block_comment_lines ? s->input_tab_width : -1;
   if (Mode::keeps_byte_order_mark && in_skip_byte_order_mark(&s->scan.input)) write_byte_order_mark(s);
   // With strip_keeps_line_ends, -x alone keeps the line ends, and no line
   // is wrapped.

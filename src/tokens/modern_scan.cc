@@ -13,12 +13,43 @@
 
 static inline bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
 
-// Whether a \u or \U escape, as in names, starts at a backslash that the
-// character k places on follows.
+static inline int hex_value(int ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f') return (ch | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// The code point of the \u or \U escape at a backslash that the character
+// k places on follows, as compilers read one: four hex digits after u,
+// eight after U, splices between. -1 when the digits are not there: then
+// the backslash is a token alone, and the u and what follows it are read
+// after it. 0 when they name a character that no escape may name (a basic
+// one but $, @ and `, or a surrogate): the escape is still read whole.
 template <class C>
-static PLIM_INLINE bool escape_follows(C* c, int k) {
+static __attribute__((noinline)) int64_t escape_code_point(C* c, int k) {
+  int kind = peek_char(c, k);
+  int digits = kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
+  if (digits == 0) return -1;
+  int64_t cp = 0;
+  for (int i = 1; i <= digits; i++) {
+    int v = hex_value(peek_char(c, k + i));
+    if (v < 0) return -1;
+    cp = cp << 4 | v;
+  }
+  if (cp < 0xA0) return cp == '$' || cp == '@' || cp == '`' ? cp : 0;
+  return cp >= 0xD800 && cp <= 0xDFFF ? 0 : cp;
+}
+
+// Whether a name (or a pp-number, or a literal's suffix) goes on over the
+// escape at a backslash that the character k places on follows: one of a
+// character an escape may name, but @, ` or a Unicode blank, as over UTF-8
+// characters. Elsewhere the name ends before the backslash.
+template <class C>
+static PLIM_INLINE bool escape_continues_name(C* c, int k) {
   int after = peek_char(c, k);
-  return after == 'u' || after == 'U';
+  if (after != 'u' && after != 'U') return false;
+  int64_t cp = escape_code_point(c, k);
+  return cp > 0 && cp != '@' && cp != '`' && (cp > UINT32_MAX || !is_unicode_blank(static_cast<uint32_t>(cp)));
 }
 
 // The length of the UTF-8 character whose first byte, lead, was read last
@@ -56,8 +87,8 @@ static PLIM_INLINE void store_rest_of_character(C* c, int length) {
 
 // Reads the rest of a name, storing it, and returns the first character
 // after it (read, not given back), or NO_ROOM when the text cannot grow.
-// A name goes on over letters, digits, '_', '$', \u escapes and whole UTF-8
-// characters but the Unicode blanks.
+// A name goes on over letters, digits, '_', '$', \u escapes
+// (escape_continues_name) and whole UTF-8 characters but the Unicode blanks.
 enum { NO_ROOM = -2 };
 template <class C>
 static PLIM_INLINE int take_name_rest(C* c) {
@@ -67,7 +98,7 @@ static PLIM_INLINE int take_name_rest(C* c) {
     int length = 1;
     if (ch >= 0x80 && C::Mode::extended_names) length = utf8_name_length(c, ch, false);
     bool part = is_ascii_name_char(ch) || ch == '$' || (ch >= 0x80 && length > 0) ||
-                (ch == '\\' && escape_follows(c, 0));
+                (ch == '\\' && escape_continues_name(c, 0));
     if (!part) return ch;
     if (!room_for_one(c) || stored(c) + length > c->max) return NO_ROOM;
     store(c, ch);
@@ -113,7 +144,7 @@ template <class C>
 static PLIM_INLINE bool suffix_follows(C* c) {
   int first = peek_char(c, 0);
   if (first == '_') return true;
-  if (first == '\\') return escape_follows(c, 1);
+  if (first == '\\') return escape_continues_name(c, 1);
   if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
@@ -621,7 +652,7 @@ static PLIM_INLINE bool continues_pp_number(C* c, int last, int ch, int* length)
     return (last == 'p' || last == 'P') && stored(c) >= 2 && text_is_hex(c);
   }
   if (ch == '\'') return C::Mode::digit_separators && is_ascii_name_char(peek_char(c, 0));
-  if (ch == '\\') return escape_follows(c, 0);
+  if (ch == '\\') return escape_continues_name(c, 0);
   if (ch >= 0x80) return (*length = utf8_name_length(c, ch, false)) > 0;
   return false;
 }
@@ -749,7 +780,22 @@ static bool line_end_follows(C* c) {
   return peek(c, k) == '\n' || peek(c, k) == '\r';
 }
 
-// A backslash where a token starts: a \u or \U escape starts a name; one
+// A \u or \U escape where a token starts, with its code point (0 for one
+// that no escape may name): a name begins with one of a character that may
+// begin a name; any other is a token of its own, as compilers read it.
+template <class C>
+static void scan_escape(C* c, int64_t cp) {
+  if (cp >= 0x80 && cp <= UINT32_MAX && may_begin_name(static_cast<uint32_t>(cp))) return scan_name(c, '\\', 1);
+  store(c, '\\');
+  int digits = peek_char(c, 0) == 'u' ? 4 : 8;
+  for (int i = 0; i <= digits; i++) {
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
+    store(c, next_char(c));
+  }
+  finish(c, TK_WORD);
+}
+
+// A backslash where a token starts: a \u or \U escape (scan_escape); one
 // that ends a line of code is a splice, kept with the line end and the
 // next line's indentation so that its neighbours stay joined, and after a
 // blank when anything (blanks, a line end, a comment) parted it from the
@@ -759,7 +805,7 @@ static bool line_end_follows(C* c) {
 template <class C>
 static __attribute__((noinline)) void scan_backslash(C* c, bool apart) {
   static_assert(C::Mode::extended_names && C::Mode::splices);
-  if (escape_follows(c, 0)) return scan_name(c, '\\', 1);
+  if (int64_t cp = escape_code_point(c, 0); cp >= 0) return scan_escape(c, cp);
   if (!line_end_follows(c)) {
     store(c, '\\');
     c->scan->after_lone_backslash = 1;
