@@ -473,6 +473,9 @@ PLIM_INLINE bool fast_operator_before(LayoutState* s, Reading* r) {
     if (sort == SORT_NONE) return false;  // nothing but the reading's fields set, which the full steps set again
     r->sort = c->cur_sort = static_cast<uint8_t>(sort);
     if (sort != SORT_BINARY) r->role = c->cur_role = ROLE_TEMPLATE;
+    // A comparison's '<' after a name keeps the blank after it, as
+    // current_spacing decides it, before a ';' or closer too.
+    if (sort == SORT_BINARY && prev == SORT_NAME && t->text[0] == '<') c->blank_after = AFTER_BLANK;
   }
   fast_vote_pending(c);
   bool binds = prev == SORT_NONE || prev == SORT_SCOPE || prev == SORT_MEMBER || prev == SORT_UNARY;
