@@ -237,7 +237,8 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   // stands out of the statement's level, is none; nor is a line that a
   // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      !r->label && !(r->token->flags & TOKEN_CONTINUES_LINE) && holds_statements(innermost(c)->role))
+      !r->label && (r->starts_line || !(r->token->flags & TOKEN_CONTINUES_LINE)) &&
+      holds_statements(innermost(c)->role))
     c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
   return level;
 }
