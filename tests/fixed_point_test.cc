@@ -62,6 +62,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a declarator's '*' before a label, which begins its line", "char *private:", {"-m"}},
       {"-x: a comment over lines right after one that stays after code for it", "a/*\n*//*\n*/", {"-m", "-x"}},
       {"a block comment before a label, which has no code after it on its line", "a/**/case", {"-m"}},
+      {"an access label's first use past column 40, where a level is two columns",
+       "/\n{\na class       { public:", {"-m", "-i16", "-t2"}},
       {"NULs that -b joins after code and the wrap puts at a line's start, before import",
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
   };

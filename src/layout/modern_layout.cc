@@ -55,10 +55,11 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     if (indented) b->flags |= BRACKET_INDENTED_LABELS;
   } else if (b->role == ROLE_CLASS) {
     if (!r->label) return;
+    // Against the output's step at the class's level, which past column 40
+    // is narrower than the indent width: a second run reads that step.
     int in = column - b->head_column;
-    int habit = in <= 0                 ? HABIT_ACCESS_AT_CLASS
-                : in < s->indent_width ? HABIT_ACCESS_HALF
-                                        : HABIT_ACCESS_INDENTED;
+    int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
+    int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
     vote_access(c, habit);
     b->flags &= static_cast<uint8_t>(~(BRACKET_HALF | BRACKET_INDENTED_LABELS));
     if (habit == HABIT_ACCESS_HALF) b->flags |= BRACKET_HALF;
