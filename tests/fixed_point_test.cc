@@ -56,6 +56,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a head colon after a declarator's line that a comment began at a continuation's level",
        "int\n/* c */ f()\n  : x(1) {}", {"-m"}},
       {"... or a NUL", std::string("a\n\0a\n :", 7), {"-m"}},
+      {"a block's brace after a statement begun in a bracket, after a quote left open there", "{['\na)\xe3\n{",
+       {"-m"}},
       {"a block's brace after a line that a lone backslash begins", "{\n\\\"\"\n{", {"-m"}},
       {"a '*' after a name at the input's end, which reads as the output's last line end", "a* a*", {"-m"}},
       {"... and a declarator's '&' there", "int &", {"-m"}},

@@ -508,8 +508,10 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_first = r->sort;
     c->statement_tokens = 1;
     // The reference line of the habits' votes: never a closer's or a
-    // label's, which set no declaration's column (line_level_now).
-    c->statement_began_line = started_line && r->sort != SORT_CLOSE && !r->label;
+    // label's, nor one inside a paren or bracket (after a quote left open
+    // there), which set no declaration's column (line_level_now).
+    c->statement_began_line =
+        started_line && r->sort != SORT_CLOSE && !r->label && holds_statements(innermost(c)->role);
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
