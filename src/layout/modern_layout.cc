@@ -58,10 +58,11 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     if (indented) b->flags |= BRACKET_INDENTED_LABELS;
   } else if (b->role == ROLE_CLASS) {
     if (!r->label) return;
+    // Against the output's step at the class's level, which past column 40
+    // is narrower than the indent width: a second run reads that step.
     int in = column - b->head_column;
-    int habit = in <= 0                 ? HABIT_ACCESS_AT_CLASS
-                : in < s->indent_width ? HABIT_ACCESS_HALF
-                                        : HABIT_ACCESS_INDENTED;
+    int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
+    int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
     vote_access(c, habit);
     b->flags &= static_cast<uint8_t>(~(BRACKET_HALF | BRACKET_INDENTED_LABELS));
     if (habit == HABIT_ACCESS_HALF) b->flags |= BRACKET_HALF;
@@ -242,7 +243,8 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   // stands out of the statement's level, is none; nor is a line that a
   // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      !r->label && !(r->token->flags & TOKEN_CONTINUES_LINE) && holds_statements(innermost(c)->role))
+      !r->label && (r->starts_line || !(r->token->flags & TOKEN_CONTINUES_LINE)) &&
+      holds_statements(innermost(c)->role))
     c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
   return level;
 }
@@ -511,8 +513,10 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_first = r->sort;
     c->statement_tokens = 1;
     // The reference line of the habits' votes: never a closer's or a
-    // label's, which set no declaration's column (line_level_now).
-    c->statement_began_line = started_line && r->sort != SORT_CLOSE && !r->label;
+    // label's, nor one inside a paren or bracket (after a quote left open
+    // there), which set no declaration's column (line_level_now).
+    c->statement_began_line =
+        started_line && r->sort != SORT_CLOSE && !r->label && holds_statements(innermost(c)->role);
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
