@@ -43,6 +43,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a comment's later lines after a splice's LF CR, where the column starts again",
        "''\\\n\r/*\n*/", {"-m", "-c"}},
       {"the same after a CR in a raw string", "x = R\"(abcdefgh\rb)\"; /* x\n   y */\n", {"-m"}},
+      {"the same after a byte-order mark, which takes no column", "\xEF\xBB\xBF/*\n*/", {"-m"}},
       {"a comment too wide for the room after the code",
        "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
       {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
