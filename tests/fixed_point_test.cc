@@ -40,8 +40,38 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a surplus '}'", "}\nint a;\nstruct s {\nint b;\n};", {"-m"}},
       {"a blank at a line start before a stray character", "x = " + long_name + " + y $ z;", {"-m"}},
       {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
+      {"a comment's later lines after a splice's LF CR, where the column starts again",
+       "''\\\n\r/*\n*/", {"-m", "-c"}},
+      {"the same after a CR in a raw string", "x = R\"(abcdefgh\rb)\"; /* x\n   y */\n", {"-m"}},
+      {"the same after a byte-order mark, which takes no column", "\xEF\xBB\xBF/*\n*/", {"-m"}},
       {"a comment too wide for the room after the code",
        "int a; // " + std::string(75, 'c') + "\nint b; // d", {"-m"}},
+      {"a block's brace after a list that a ']' closed", "{a{\na]\n{", {"-m"}},
+      {"a name the wrap parts from the declarator's word after it", "int a " + std::string(78, 'n') + " b", {"-m"}},
+      {"a name the wrap parts from the operator after it", "int a " + std::string(78, 'n') + " = b;", {"-m"}},
+      {"a name before an attribute, which the wrap may not part from it",
+       "int a " + std::string(76, 'n') + " [[x]];", {"-m"}},
+      {"a comparison's '<' before a ';', read by its blanks", "(a < ;", {"-m"}},
+      {"a block's brace after a label that began its line in the output only", "{\n\"\" \"\" case \"\"\n{",
+       {"-m"}},
+      {"a block's brace after a statement that a label began", "{case a\n{", {"-m"}},
+      {"a switch's brace on a line after the statement's first", "{\na\nswitch()\n{", {"-m"}},
+      {"a control's brace inside a paren", "(if()\n{\n}", {"-m"}},
+      {"a head colon after a declarator's line that a comment began at a continuation's level",
+       "int\n/* c */ f()\n  : x(1) {}", {"-m"}},
+      {"... or a NUL", std::string("a\n\0a\n :", 7), {"-m"}},
+      {"a block's brace after a statement begun in a bracket, after a quote left open there", "{['\na)\xe3\n{",
+       {"-m"}},
+      {"a block's brace after a line that a lone backslash begins", "{\n\\\"\"\n{", {"-m"}},
+      {"a '*' after a name at the input's end, which reads as the output's last line end", "a* a*", {"-m"}},
+      {"... and a declarator's '&' there", "int &", {"-m"}},
+      {"a declarator's '*' before a label, which begins its line", "char *private:", {"-m"}},
+      {"-x: a comment over lines right after one that stays after code for it", "a/*\n*//*\n*/", {"-m", "-x"}},
+      {"a block comment before a label, which has no code after it on its line", "a/**/case", {"-m"}},
+      {"an access label's first use past column 40, where a level is two columns",
+       "/\n{\na class       { public:", {"-m", "-i16", "-t2"}},
+      {"NULs that -b joins after code and the wrap puts at a line's start, before import",
+       "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
@@ -55,38 +85,51 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
 }
 
 // A block comment's later lines are placed from the column where its first
-// character went, read back from the output; that character may have gone
-// out with a flush of the output's 64 KiB block, with the rest of its line.
-TEST(FixedPoint, ACommentWhoseStartAFlushTakes) {
-  const std::string comment = "f(); /**\n      * a\n      */\n";
-  const std::string alone = formatted(comment, {"-m"});
-  ASSERT_EQ(alone.find("/**"), 35u);
+// character went, read back from the output; that character, or the start
+// of its line, may have gone out with a flush of the output's 64 KiB block.
+// The line before the comment may hold what the writer counts otherwise
+// than the next run: a splice's LF CR, a tab inside a string.
+TEST(FixedPoint, ACommentWhoseLineAFlushCuts) {
+  const struct {
+    const char* line;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"f(); /**\n      * a\n      */\n", {"-m"}},
+      {"f();\\\n\r/**\n      * a\n      */\n", {"-m"}},
+      {"s = \"\t\";\t/**\n      * a\n      */\n", {"-m", "-t4", "-i4"}},
+  };
   std::string lines;
   for (int i = 0; i < 21000; i++) lines += "x;\n";
-  for (int before_flush = 0; before_flush <= 3; before_flush++) {
-    SCOPED_TRACE(before_flush);
-    // A line comment of this length puts the comment's '/' that many bytes
-    // before the 65,536th.
-    int length = 65536 - before_flush - 35 - static_cast<int>(lines.size()) - 3;
-    std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + comment;
-    Formatted first = format_text(input, {"-m"});
-    ASSERT_EQ(first.status, 0);
-    ASSERT_EQ(first.out.find("/**", 65000), 65536u - before_flush);
-    EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
-    EXPECT_TRUE(format_text(first.out, {"-m"}).out == first.out) << "not a fixed point";
+  for (const auto& c : cases) {
+    const std::string alone = formatted(c.line, c.options);
+    const size_t at = alone.find("/**");
+    // The comment's '/' after the 65,536th byte with the line's start (and
+    // the CR or tab) before it, or the '/' among the last bytes of the block.
+    for (int before_flush : {-30, -10, -1, 0, 1, 3}) {
+      SCOPED_TRACE(std::string(c.line) + " " + std::to_string(before_flush));
+      // A line comment of this length puts the comment's '/' that many bytes
+      // before the 65,536th.
+      int length = 65536 - before_flush - static_cast<int>(at) - static_cast<int>(lines.size()) - 3;
+      std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + c.line;
+      Formatted first = format_text(input, c.options);
+      ASSERT_EQ(first.status, 0);
+      ASSERT_EQ(first.out.find("/**", 65000), static_cast<size_t>(65536 - before_flush));
+      EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
+      EXPECT_TRUE(format_text(first.out, c.options).out == first.out) << "not a fixed point";
+    }
   }
 }
 
 // The -m layout rules of their own, held against their examples.
 TEST(FixedPoint, ModernLayoutRules) {
   // No run of blanks between two tokens.
-  EXPECT_EQ(formatted("void f ()  {\nx;\n}", {"-m", "-b", "-l"}), "void f () {\n    x;\n}\n");
+  EXPECT_EQ(formatted("void f ()  {\nx;\n}", {"-m", "-b", "-l"}), "void f() {\n    x;\n}\n");
   // The level never goes below 0.
   EXPECT_EQ(formatted("}\nint a;\n{\nb;\n}", {"-m"}), "}\nint a;\n{\n    b;\n}\n");
   // An operand that has just ended makes an operator infix, a line end after it too.
   EXPECT_EQ(formatted("x = a +\nb;", {"-m"}), "x = a +\n    b;\n");
   // Only a label is outdented: not the "default" of "= default;".
-  EXPECT_EQ(formatted("struct S {\nS() =\ndefault;\n};", {"-m"}), "struct S {\n    S () =\n        default;\n};\n");
+  EXPECT_EQ(formatted("struct S {\nS() =\ndefault;\n};", {"-m"}), "struct S {\n    S() =\n        default;\n};\n");
 }
 
 }  // namespace

@@ -314,6 +314,9 @@ TEST(ModernHoles, DirectivesAfterOddBlanks) {
       {"a NUL", "\0#define X 1\nint y;\n"s, has_line("int y;")},
       {"a form feed on a line a splice continues, before an import line", "s\\\n\f\nimport m;\n",
        has_line("import m;")},
+      {"a NUL after a splice with no code before it, then import and a name on the next line",
+       "\\\r\0import\rP\n"s, nullptr},
+      {"the same with a form feed", "\\\n\fimport\nP;\n", nullptr},
   });
 }
 
@@ -368,6 +371,10 @@ TEST(ModernHoles, TokenEdges) {
       {"a lone CR inside a raw string", "x = R\"(a\rb)\";\n", contains("R\"(a\rb)\"")},
       {"a CR LF inside a raw string of a file of LF", "int a;\nx = R\"(a\r\nb)\";\n", contains("R\"(a\r\nb)\"")},
       {"a \\u escape after a literal", "x = \"\"\\u00e9;\n", contains("\"\"\\u00e9")},
+      {"a \\u and a \\U without digits before literals, which keep their prefixes",
+       "x = \\u\"a\" + \\U'b' + \"\"\\u\"c\" + d\\U'e';\n", nullptr},
+      {"an escape that may not begin a name, and one that no escape may name, before a prefix",
+       "x = \\u0300u\"a\" + \\u0041u8\"b\" + c\\u0040U'd';\n", nullptr},
       {"a byte above 127 that is no character's UTF-8, before a number", "#if 0\nx = \xBF" "0xp-1;\n#endif\n",
        contains("0xp-1")},
   });

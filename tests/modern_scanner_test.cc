@@ -95,6 +95,17 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
                                                                    {O, "<:"}, {O, ":>"}}},
       {"names with $, UTF-8 and \\u", "a$b caf\xc3\xa9 \\u00e9x", {{W, "a$b"}, {W, "caf\xc3\xa9"},
                                                               {W, "\\u00e9x"}}},
+      {"\\u and \\U without their hex digits are a backslash alone, so an encoding prefix "
+       "after it stays one", "\\u\"a\" \\U'b' \\U0001F60",
+       {{'\\', "\\"}, {S, "u\"a\""}, {'\\', "\\"}, {C, "U'b'"}, {'\\', "\\"}, {W, "U0001F60"}}},
+      {"an escape of a character that may not begin a name, or that no escape may name, is a "
+       "token alone", "\\u0300u\"x\" \\U0001F600z \\u0024a \\u004aB \\uD800x",
+       {{W, "\\u0300"}, {S, "u\"x\""}, {W, "\\U0001F600"}, {W, "z"}, {W, "\\u0024"}, {W, "a"},
+        {W, "\\u004a"}, {W, "B"}, {W, "\\uD800"}, {W, "x"}}},
+      {"a name, number or suffix goes on over an escape but of @, ` or a blank",
+       "a\\u0024b c\\u0040 1\\u00e9 \"\"\\u00e9 \"\"\\u\"\" d\\u00a0 e\\u0041",
+       {{W, "a\\u0024b"}, {W, "c"}, {W, "\\u0040"}, {N, "1\\u00e9"}, {S, "\"\"\\u00e9"}, {S, "\"\""},
+        {'\\', "\\"}, {S, "u\"\""}, {W, "d"}, {W, "\\u00a0"}, {W, "e"}, {W, "\\u0041"}}},
       {"a continued line comment", "// note \\\nstill\nx", {{LC, "// note \\\nstill"}, {W, "x"}}},
       {"a continued directive", "#define F(a) a ## \\\n  b\nx", {{PP, "#define F(a) a ## \\\n  b"},
                                                                   {W, "x"}}},
@@ -135,6 +146,51 @@ TEST(ModernTokens, TextsOfAnyLength) {
   EXPECT_EQ(scan_modern("\"" + run + "\""), (std::vector<Tok>{{S, "\"" + run + "\""}}));
   EXPECT_EQ(scan_modern("#" + run + "\nx"), (std::vector<Tok>{{PP, "#" + run}, {W, "x"}}));
   EXPECT_EQ(scan_modern("R\"(" + run + ")\""), (std::vector<Tok>{{S, "R\"(" + run + ")\""}}));
+}
+
+// What stood before each token in the input, as the layout reads it where
+// the input decides a blank: nothing, blanks, or (with -b or -x, which
+// read them as blanks) a line end or a comment; and, for a '(' after a
+// blank, whether a member pointer's C::* follows (marked 3).
+std::vector<int> gaps_before(const std::string& input, bool reformat, bool strip) {
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, reformat || strip, strip);
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
+  std::vector<int> gaps;
+  for (size_t i = 0; i <= input.size() + 1; i++) {
+    scan_token<ModernMode>(scan.get(), t.get());
+    if (t->kind == TK_EOF || t->kind == TK_ERROR) break;
+    if (t->kind != TK_NEWLINE) gaps.push_back(t->flags & TOKEN_MEMBER_POINTER_AHEAD ? 3 : token_gap(t.get()));
+  }
+  token_release_text(t.get());
+  return gaps;
+}
+
+TEST(ModernTokens, WhatStoodBeforeEachToken) {
+  constexpr int none = GAP_NONE, blank = GAP_BLANK, line = GAP_LINE, member = 3;
+  const struct {
+    const char* name;
+    std::string input;
+    bool reformat, strip;
+    std::vector<int> expected;
+  } cases[] = {
+      {"blanks and tabs, or nothing", "f(a,  b)\t;", false, false, {none, none, none, none, blank, none, blank}},
+      {"a line end is a token of its own", "a\n  b", false, false, {none, blank}},
+      {"-b reads a line end as a blank", "a\n  b c", true, false, {none, line, blank}},
+      {"-x reads a comment as a blank", "a/* c */b // d\nc", false, true, {none, line, line}},
+      {"a comment is a token without -x", "a/* c */ b", false, false, {none, none, blank}},
+      {"blanks after a splice are the splice's", "a \\\n  b", false, false, {none, blank, none}},
+      {"a member pointer's declarator after a blank '('", "R (C :: *pm)", false, false,
+       {none, member, none, blank, blank, none, none}},
+      {"no look-ahead after a tight '(', nor for a call", "R(C::*pm) g (c::f)", false, false,
+       {none, none, none, none, none, none, none, blank, blank, none, none, none, none}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(gaps_before(c.input, c.reformat, c.strip), c.expected);
+  }
 }
 
 }  // namespace

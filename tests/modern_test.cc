@@ -1,5 +1,5 @@
-// The -m layout: the default mode's look, with every token of today's C++
-// kept whole and apart, directives continued, line ends and odd bytes kept.
+// The -m layout keeps every token of today's C++ whole and apart, continues
+// directives, and keeps line ends and odd bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +23,7 @@ TEST(ModernLayout, TodaysTokensComeOutWhole) {
     const char* strip;
   } cases[] = {
       {"a <=> b;", "a <=> b;\n", "a <=> b;\n", "a<=>b;\n"},
-      {"s.*pm = p->*pm;", "s .* pm = p ->* pm;\n", "s .* pm = p ->* pm;\n", "s.* pm=p->* pm;\n"},
+      {"s.*pm = p->*pm;", "s.*pm = p->*pm;\n", "s.*pm = p->*pm;\n", "s.*pm=p->*pm;\n"},
       {"auto s = u8\"x\" L\"y\" u'z' U\"w\";", "auto s = u8\"x\" L\"y\" u'z' U\"w\";\n",
        "auto s = u8\"x\" L\"y\" u'z' U\"w\";\n", "auto s=u8\"x\" L\"y\" u'z' U\"w\";\n"},
       {"auto r = R\"(a \"q\" */)\";", "auto r = R\"(a \"q\" */)\";\n", "auto r = R\"(a \"q\" */)\";\n",
@@ -35,14 +35,12 @@ TEST(ModernLayout, TodaysTokensComeOutWhole) {
       {"#define CAT(a, b) a ## \\\n    b\nint x;", "#define CAT(a, b) a ## \\\n    b\nint x;\n",
        "#define CAT(a, b) a ## \\\n    b\nint x;\n", "#define CAT(a, b) a ## \\\n    b\nint x;\n"},
       // -x drops a comment, and keeps the line ends it held.
-      {"int a; // note \\\nstill a comment\nint b;",
-       "int a;                             // note \\\nstill a comment\nint b;\n",
-       "int a;                             // note \\\nstill a comment\nint b;\n", "int a;\n\nint b;\n"},
+      {"int a; // note \\\nstill a comment\nint b;", "int a; // note \\\nstill a comment\nint b;\n",
+       "int a; // note \\\nstill a comment\nint b;\n", "int a;\n\nint b;\n"},
       // Where the rules leave no blank, two tokens that would read as one
       // are still parted.
       {"x = a - -b;", "x = a - -b;\n", "x = a - -b;\n", "x=a- -b;\n"},
-      {"a = b / /* c */ 2;", "a = b /                            /* c */ 2;\n",
-       "a = b /                            /* c */\n    2;\n", "a=b/2;\n"},
+      {"a = b / /* c */ 2;", "a = b / /* c */ 2;\n", "a = b / /* c */\n    2;\n", "a=b/2;\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -61,8 +59,7 @@ TEST(ModernLayout, LineEndsAndOddBytes) {
       {"Ctrl-Z is a character, and what follows it is kept", "a;\x1a b;\n", {"-m"}, "a; \x1a b;\n"},
       {"a comment longer than 799 characters", "/*" + std::string(1200, 'c') + "*/\nx;\n",
        {"-m", "-x"}, "\nx;\n"},
-      {"a line comment on the last line needs no line end", "x; // end", {"-m"},
-       "x;                                 // end\n"},
+      {"a line comment on the last line needs no line end", "x; // end", {"-m"}, "x; // end\n"},
       {"a CR alone ends a line, as compilers read it", "// c\rint x;\r#define A\r", {"-m"},
        "// c\nint x;\n#define A\n"},
       {"a CR alone before a name ends a suffix", "''d\r\x86", {"-m", "-b"}, "''d \x86\n"},

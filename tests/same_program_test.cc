@@ -46,6 +46,8 @@ TEST(SameProgram, ReformattedTextsAreTheSameProgram) {
        "import <a/*b>;\n{ f(); }\n#include <c'd>\nx=1;\n", "import <a/*b>;\n{ f (); }\n#include <c'd>\nx = 1;\n"},
       {"a quote left open, without the blanks before its line end", "#if 0\nit's  \n#define N 'n \t\n#endif\n",
        "#if 0\nit's\n#define N 'n\n#endif\n"},
+      {"a quote left open before a splice over LF CR, spaced, with a line end after it",
+       "'''\\\n\r", "'' '\\\n\r\n"},
       {"literals with quotes and comment marks re-spaced",
        "char c='\\'';auto s=\"it's // no\";auto r=R\"x(a \"q\" */)x\";",
        "char c = '\\'';\nauto s = \"it's // no\";\nauto r = R\"x(a \"q\" */)x\";"},
@@ -166,6 +168,8 @@ TEST(ClangTokens, TellWhatIsLeftOpen) {
       {"x = \"open\n", false},            // a quote left open ends at its line end
       {"int x; /* c */ R\"(y)\";\n", false},
       {"#include <a/*b>\nint x;\n", false},  // comment marks in a header name
+      {"#include </*b\nint x;\n", true},     // a '<' that no '>' closes on its line
+      {"#include <a\\>/*b\n", true},         // nor one after a backslash
   };
   for (const auto& c : cases) EXPECT_EQ(clang_finds_text_left_open(c.text), c.open) << c.text;
 }
@@ -221,6 +225,8 @@ TEST(ClangTokens, ReadsEveryKindOfToken) {
       {"splices that end the text are dropped", "a\\\n", {"raw_identifier 'a'"}},
       {"also after white space and another splice", "a \\\nb\\ \r\n\\\n", {"raw_identifier 'a'", "raw_identifier 'b'"}},
       {"and with the line ends after them", "\v\\\n\r", {}},
+      {"tokens ended by a splice over LF CR, then a LF", "a\\\n\r\nb '\\\n\r\n",
+       {"raw_identifier 'a'", "raw_identifier 'b'", "unknown '''"}},
       {"a byte order mark is skipped", "\xEF\xBB\xBFint", {"raw_identifier 'int'"}},
       {"empty text", "", {}},
   };
@@ -238,6 +244,9 @@ TEST(ClangTokens, LinesWhereTokensStart) {
   // A token continued over a splice is on the line where it starts.
   EXPECT_EQ(clang_token_lines("a\nb c\\\nd /* x\n */ e\n\n\rf", &error),
             (std::vector<size_t>{1, 2, 2, 4, 7}));
+  EXPECT_EQ(error, "");
+  // The LF after a splice over LF CR is on the CR's line.
+  EXPECT_EQ(clang_token_lines("a\\\n\r\nb", &error), (std::vector<size_t>{1, 3}));
   EXPECT_EQ(error, "");
 }
 
@@ -331,6 +340,8 @@ TEST(SplicedDirectives, FindsAndNormalisesDirectives) {
       {"a line starting with ## is code", "## a\n%:%: b\n#\\\n# c\n", {}},
       {"comment marks in header names", "#include <a/*b.h>\nint x; /* c */\n#  include<c//d.h>  \n",
        {"#include <a/*b.h>", "#include<c//d.h>"}},
+      {"a header name that a '>' after a backslash does not close, and a '<' that none closes",
+       "#include <a\\>/*b>\n#include <c/*d\n*/ x\n", {"#include <a\\>/*b>", "#include <c/*d */ x"}},
       {"an unclosed quote ends at the line end", "#error don't do it\n#define N 1\n",
        {"#error don't do it", "#define N 1"}},
       {"byte order mark, no final line end", "\xEF\xBB\xBF#pragma once\n#endif", {"#pragma once", "#endif"}},

@@ -69,14 +69,14 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
        "// plim off\nint  a ;\n// plim off\nint  b ;\n// plim on\nint c;\n// plim on\nint d;\n"},
       {"on without off, and markers that are no comment, mean nothing", {},
        "// plim on\nconst char* s = \"// plim off\";\n//plim   off   \nint  a ;\n",
-       "// plim on\nconst char * s = \"// plim off\";\n//plim   off\nint a;\n"},
+       "// plim on\nconst char* s = \"// plim off\";\n//plim   off\nint a;\n"},
       {"other words are no marker", {},
        "// plim off please\nint  a ;\n/* plim off */ int  b ;\n",
        "// plim off please\nint a;\n/* plim off */ int  b ;\n"},
       {"a region inside a block carries its level", {},
        "namespace n {\nvoid f() {\nif (x) {\n// plim off\n  a( 1 );\n}\n  b( 2 );\n// plim on\nc(3);\n}\n}\n",
-       "namespace n {\n    void f () {\n        if (x) {\n// plim off\n  a( 1 );\n}\n  b( 2 );\n"
-       "// plim on\n        c (3);\n    }\n}\n"},
+       "namespace n {\nvoid f() {\n    if (x) {\n// plim off\n  a( 1 );\n}\n  b( 2 );\n"
+       "// plim on\n    c(3);\n}\n}\n"},
       {"a block comment across a boundary is kept whole", {},
        "int  a ;\nint  b ; /* a comment\n   over lines */ // plim off\nint  c ;\n// plim on\nint  d ;\n",
        "int a;\nint  b ; /* a comment\n   over lines */ // plim off\nint  c ;\n// plim on\nint d;\n"},
@@ -90,20 +90,20 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
        "int a;\n\n\n// plim off\nint  b ;\n// plim on\n\n\n\nint c;\n"},
       {"-b: the output's token before a region ends its line, the one after begins one", {"-b"},
        "void f() {\n  y(1,\n  /* plim off */ 2 ,\n  /* plim on */ 3 ,\n  4);\n}\n",
-       "void f ()\n{\n    y (1,\n  /* plim off */ 2 ,\n  /* plim on */ 3 ,\n        4);\n}\n"},
+       "void f()\n{\n    y(1,\n  /* plim off */ 2 ,\n  /* plim on */ 3 ,\n        4);\n}\n"},
       {"-b: a formatted line that holds a comment over lines keeps the output's columns", {"-b"},
        "void f() {\n  x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n  4); /* a\n     b */\n}\n",
-       "void f ()\n{\n    x = g (1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n"
-       "           4);                     /* a\n                                  b */\n}\n"},
+       "void f()\n{\n    x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n"
+       "           4); /* a\n              b */\n}\n"},
       {"-b -l", {"-b", "-l"},
        "void f() {\nif (x) {\n// plim off\n  a( 1 );\n// plim on\nb(2); }\n}\n",
-       "void f () {\n    if (x) {\n// plim off\n  a( 1 );\n// plim on\n        b (2);\n    }\n}\n"},
+       "void f() {\n    if (x) {\n// plim off\n  a( 1 );\n// plim on\n        b(2);\n    }\n}\n"},
       {"-x: the markers stay in the region, comments elsewhere go", {"-x"},
        "int  a ; // gone\n// plim off\nint  b ; // stays\n// plim on\nint  c ;\n",
        "int a;\n// plim off\nint  b ; // stays\n// plim on\nint c;\n"},
       {"CR LF: the line ends the splice adds are CR LF too", {"-b"},
        "void f() { a(1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n",
-       "void f ()\r\n{\r\n    a (1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n"},
+       "void f()\r\n{\r\n    a(1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n"},
   };
   for (const SpliceCase& c : cases) {
     plim::Options o = options_of(c.options);
@@ -165,6 +165,30 @@ TEST(KeptLines, KeepsTheLinesOutsideTheRangesAndWidensOverTokens) {
   EXPECT_EQ(kept, (std::vector<LineRange>{{2, 5}}));
 }
 
+// The -m layout reads a label's input column against its class head's, a
+// kept line here: the whole file's place for the label reads as an
+// indented label when the result is read again, so keep_lines formats the
+// result again until its formatted lines stand still.
+TEST(KeptLines, FormattedLinesBesideKeptOnesStandStill) {
+  const std::string input = "namespace n {\n  class A {\n    int a;\n  public:\n    int b;\n  };\n}\n";
+  const std::vector<LineRange> ranges = {{4, 5}};
+  plim::Options o = options_of({});
+  std::string whole;
+  ASSERT_EQ(plim::format(input, whole, o), plim::Status::ok);
+  std::vector<LineRange> kept;
+  std::string one_round;
+  ASSERT_TRUE(kept_lines(input, o, &ranges, &kept));
+  ASSERT_TRUE(splice_kept_lines(input, whole, kept, o, &one_round));
+  EXPECT_NE(formatted(one_round, o, &ranges), one_round) << "one round is a fixed point already";
+  std::string out = whole;
+  std::vector<LineRange> lines;
+  ASSERT_TRUE(keep_lines(input, o, &ranges, &out, &lines));
+  EXPECT_EQ(out, "namespace n {\n  class A {\n    int a;\n        public:\n            int b;\n  };\n}\n");
+  EXPECT_EQ(lines, ranges);
+  EXPECT_TRUE(plim::keeps_program(input, out, o));
+  EXPECT_EQ(formatted(out, o, &lines), out);
+}
+
 // Random line ranges, and regions put in at random lines, in real sources
 // nobody here wrote: the result is the same program as its input, by
 // plim's check (and by clang's lexer, for every eighth file), and
@@ -216,10 +240,9 @@ TEST(KeptLines, RealSourcesKeepTheirProgramAndFormatToThemselves) {
         name += "] " + std::string(what) + ": ";
         std::string whole;
         if (plim::format(input, whole, o) != plim::Status::ok) continue;  // a region in a raw string, say
-        std::vector<LineRange> kept, result_lines;
-        std::string result;
-        if (!kept_lines(input, o, pass == 0 ? &ranges : nullptr, &kept) ||
-            !splice_kept_lines(input, whole, kept, o, &result, &result_lines))
+        std::vector<LineRange> result_lines;
+        std::string result = whole;
+        if (!keep_lines(input, o, pass == 0 ? &ranges : nullptr, &result, &result_lines))
           return name + "not paired";
         if (!plim::keeps_program(input, result, o)) return name + "plim's check fails";
         std::string again = formatted(result, o, pass == 0 ? &result_lines : nullptr);

@@ -24,13 +24,13 @@ TEST_F(LinesTest, RegionsStayInPlaceRunsAndForStandardInput) {
   put("a.cc", kRegion);
   TreeRun r = run({"a.cc"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(get("a.cc"), "void f () {\n    int a;\n// plim off\nint  c ;\n// plim on\n    int e;\n}\n");
+  EXPECT_EQ(get("a.cc"), "void f() {\n    int a;\n// plim off\nint  c ;\n// plim on\n    int e;\n}\n");
   How how;
   put("in.cc", kRegion);
   how.input = path("in.cc");
   r = run({"--stdin-name", "x.cc", "-b"}, how);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "void f ()\n{\n    int a;\n// plim off\nint  c ;\n// plim on\n    int e;\n}\n");
+  EXPECT_EQ(r.out, "void f()\n{\n    int a;\n// plim off\nint  c ;\n// plim on\n    int e;\n}\n");
   // Without -m a region is no region: the file is formatted whole.
   put("c.cc", kRegion);
   r = run({"--classic", "c.cc"});
@@ -48,7 +48,7 @@ TEST_F(LinesTest, FormatsOnlyTheLinesGiven) {
       {{"2:2"}, "void f() {\n    int a;\n  int b;\nint  c ;\n  int d;\nint  e ;\n}\n"},
       {{"4:5", "--lines=5:6"}, "void f() {\nint  a ;\n  int b;\n    int c;\n    int d;\n    int e;\n}\n"},
       {{"6:900"}, "void f() {\nint  a ;\n  int b;\nint  c ;\n  int d;\n    int e;\n}\n"},
-      {{"1:7"}, "void f () {\n    int a;\n    int b;\n    int c;\n    int d;\n    int e;\n}\n"},
+      {{"1:7"}, "void f() {\n    int a;\n    int b;\n    int c;\n    int d;\n    int e;\n}\n"},
       {{"8:9"}, kLines},
   };
   for (const Case& c : cases) {

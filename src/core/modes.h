@@ -128,6 +128,40 @@ struct ModernMode {
   // No line end is written after a backslash that ends the input, where it
   // would make a splice; the default always ends the output with one.
   static constexpr bool no_line_end_after_final_backslash = true;
+
+  // The layout of today's C++ (README: the -m layout's three kinds of rule).
+  // Before each token's rule the layout reads the token in its context (the
+  // open brackets and what each is, the statement under way, the file's
+  // habits) and decides the blank before it: by today's conventions, by
+  // the input's blank where two readings look alike, by the file's first
+  // uses where projects differ. The default parts tokens by their kinds.
+  static constexpr bool spaces_from_context = true;
+  // The level of each line from the same context: the line after a
+  // template head at the head's level, lambdas' and braced lists' bodies a
+  // level in from their line, the habits of namespace bodies, case and
+  // access labels. The default: the block level, one more while a
+  // statement goes on.
+  static constexpr bool indents_from_context = true;
+  // With -b a braced list's '{' stays on its line, where a name tight
+  // before it tells the list apart; the default moves every '{'.
+  static constexpr bool braced_lists_stay_on_line = true;
+  // A ',' inside a template list ends no statement, as one in parentheses.
+  static constexpr bool template_list_commas_bracketed = true;
+  // With -b the '}' of a lambda's body or a braced list ends no line: what
+  // follows it, as ");" or ".then(", stays on its line. The default ends
+  // the line after every '}'.
+  static constexpr bool inner_braces_end_no_line = true;
+  // An output line is wrapped only where a blank stands, and never before
+  // a closer, a brace or an attribute's '[' after a name, after '(', '*',
+  // '&' or a block comment, nor after a line that holds only a macro's use:
+  // a second run reads the line end as the blank it stands for. The default wraps before any token.
+  static constexpr bool lines_break_at_blanks_only = true;
+  // A comment after code keeps the input's gap before it (one blank at
+  // least), or stays aligned with the comment on the line above when the
+  // two were aligned in the input; one with code after it on its line keeps
+  // the input's blanks on both sides; none moves to a line of its own. The
+  // default sets such a comment on a 10-column grid from column 35.
+  static constexpr bool comments_keep_input_gaps = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -177,6 +211,14 @@ struct DefaultMode {
   static constexpr bool continuations_never_begin_lines = false;
   static constexpr bool lone_backslash_keeps_its_blanks = false;
   static constexpr bool no_line_end_after_final_backslash = false;
+
+  static constexpr bool spaces_from_context = false;
+  static constexpr bool indents_from_context = false;
+  static constexpr bool braced_lists_stay_on_line = false;
+  static constexpr bool template_list_commas_bracketed = false;
+  static constexpr bool inner_braces_end_no_line = false;
+  static constexpr bool lines_break_at_blanks_only = false;
+  static constexpr bool comments_keep_input_gaps = false;
 };
 
 #endif

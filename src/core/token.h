@@ -38,6 +38,17 @@ enum : int16_t {
   TOKEN_CONTINUES_LINE = 2,  // it must not begin an output line (continuations_never_begin_lines)
   TOKEN_VERBATIM = 4,        // its line ends are written byte for byte: a raw string's
   TOKEN_AFTER_CODE = 8,      // a block comment after code on its line
+  // A '(' after a blank before a member pointer's declarator, as in
+  // R (C::*pm)(int): the layout reads the '(' as a declarator's.
+  TOKEN_MEMBER_POINTER_AHEAD = 16,
+};
+
+// Under -m, what stood between a token and the one before it in the
+// input; the layout reads it where the input decides a blank.
+enum TokenGap : int16_t {
+  GAP_NONE = 0,   // nothing: the two were written together
+  GAP_BLANK = 1,  // blanks or tabs
+  GAP_LINE = 2,   // a line end or a comment that -b or -x read as blanks
 };
 
 // A token's own text buffer; under -m a longer token moves to storage of
@@ -73,6 +84,11 @@ PLIM_INLINE const char* token_text(const Token* t) {
     return t->text;
   else
     return t->own_text;
+}
+
+// The gap before a token, from what -m's scan noted of it.
+PLIM_INLINE int token_gap(const Token* t) {
+  return t->after_gap ? GAP_LINE : (t->flags & TOKEN_AFTER_BLANK) ? GAP_BLANK : GAP_NONE;
 }
 
 // Returns grown storage, keeping the token's own buffer.

@@ -1,3 +1,4 @@
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/window.h"
@@ -17,8 +18,12 @@ void open_brace_rule(LayoutState* s) {
   s->paren_depth = 0;
   s->at_statement_start = 1;
   const Token* next = next_token<Mode>(s);
+  // A braced list's '{' stays on its line: the layout reads a list from a
+  // '{' written tight after a name, which a line end would part.
+  bool list = false;
+  if constexpr (Mode::braced_lists_stay_on_line) list = s->layout.cur_role == ROLE_LIST;
   if (!s->opt_brace_same_line && next->kind != '}' && s->out_column != 0 &&
-      s->opt_reformat && may_break_before<Mode>(s))
+      s->opt_reformat && may_break_before<Mode>(s) && !list)
     emit_line_end<Mode>(s);
   if (!s->opt_strip && s->out_column != 0) emit_blank<Mode>(s);
   s->level_change += 1;
@@ -46,7 +51,14 @@ void close_brace_rule(LayoutState* s) {
     emit_line_end<Mode>(s);
   else if (!s->opt_strip && s->out_column != 0)
     emit_blank<Mode>(s);
-  if (s->opt_reformat) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
+  bool ends_line = s->opt_reformat;
+  // The '}' of a lambda or a braced list ends no line: what follows it,
+  // as "});", goes on with its statement.
+  if constexpr (Mode::inner_braces_end_no_line) {
+    int role = s->layout.cur_role;
+    if (role == ROLE_LAMBDA_BODY || role == ROLE_LIST) ends_line = false;
+  }
+  if (ends_line) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
   emit_token<Mode>(s, s->cur);
 }
 

@@ -48,8 +48,37 @@ static bool aligns_at_line_start(const LayoutState* s, int16_t start) {
 // output line stands at the indentation, the comment above is the one on
 // the output line above, and one that does not fit after the code goes to
 // a line of its own.
+// With comments_keep_input_gaps a comment that begins its output line
+// stands at the indentation. One with code after it on its line keeps the
+// input's blanks on both sides, as the layout decided them. A trailing
+// comment keeps the input's gap before it, one blank at least, unless it
+// was aligned with the trailing comment of the line above, which it then
+// stays aligned with where the code leaves room. None goes to a new line.
+static void place_comment_by_input(LayoutState* s) {
+  const LayoutContext* c = &s->layout;
+  bool blank = s->blank_owed;
+  s->blank_owed = 0;
+  if (s->out_column == 0) {
+    s->last_comment_column = 0;
+    return;
+  }
+  int target = s->out_column + (blank ? 1 : 0);
+  if (!c->comment_inline) {
+    target = s->out_column + c->comment_gap;
+    if (c->comment_aligned && s->comment_above && s->last_comment_column > s->out_column)
+      target = s->last_comment_column;
+    s->comment_here = 1;
+  }
+  if (target > s->out_column) {
+    out_fill(&s->output, ' ', static_cast<size_t>(target - s->out_column));
+    s->out_column = clamp_int16(target);
+  }
+  s->last_comment_column = c->comment_inline ? 0 : s->out_column;
+}
+
 template <class Mode>
 static void place_comment(LayoutState* s, const Token* t, int16_t start, bool stays) {
+  if constexpr (Mode::comments_keep_input_gaps) return place_comment_by_input(s);
   constexpr bool from_output = Mode::places_comments_from_output;
   if constexpr (from_output) settle_blank(s);
   // Measured as it will be written: from the output, without the blanks
@@ -193,7 +222,11 @@ void block_comment_rule(LayoutState* s) {
   bool next_kept = false;
   bool stays = comment_stays<Mode>(s, after_code, &next_kept);
   if constexpr (Mode::continuations_never_begin_lines) take_brace_line_end<Mode>(s, stays, next_kept);
-  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
+  // Under -x one right after a comment that stayed after code for it is
+  // kept too: the one before then has it after it in the output as well.
+  bool after_kept = Mode::continuations_never_begin_lines && s->opt_strip && s->out_column > 0 &&
+                    s->written_kind == TK_BLOCK_COMMENT && s->comments_after_code;
+  if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays || after_kept)) return;
   if (!stays) {
     break_after_top_level_block<Mode>(s);
     if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "layout/modern_fast.h"
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 
@@ -58,13 +60,96 @@ static void dispatch(LayoutState* s) {
   }
 }
 
+// The full steps for a token no short way takes, out of line: the short
+// ways' caller then saves fewer registers per token.
+template <class Mode>
+static __attribute__((noinline)) void format_by_full_steps(LayoutState* s) {
+  Reading r;
+  modern_layout_before(s, &r);
+  dispatch<Mode>(s);
+  modern_layout_after(s, &r);
+}
+
+// With spaces_from_context the layout reads each token in its context
+// before its rule, which then places it with the blank and level the
+// layout chose, and takes it in after. Short ways (modern_fast.h) take the
+// commonest tokens. Kept out of line, apart from the default mode's loop.
+template <class Mode>
+static __attribute__((noinline)) void format_in_context(LayoutState* s) {
+  Reading r;
+  int kind = s->cur->kind;
+  // With -x and without -b the line ends of the comments dropped before
+  // the token stay: it follows a line end, as a second run reads it.
+  if (s->opt_strip && !s->opt_reformat && s->cur->dropped_lines) s->layout.after_newline = 1;
+  switch (kind) {
+    case TK_NEWLINE:
+      fast_line_end_before(s, &r);
+      newline_rule<Mode>(s);
+      fast_line_end_after(s);
+      return;
+    case TK_WORD:
+      if (!fast_word_before(s, &r)) break;
+      word_rule<Mode>(s);
+      fast_word_after(s, &r);
+      return;
+    case ',':
+      if (!fast_separator_before(s, &r, SORT_COMMA)) break;
+      comma_rule<Mode>(s);
+      if (!fast_comma_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case ';':
+      if (!fast_separator_before(s, &r, SORT_SEMICOLON)) break;
+      semicolon_rule<Mode>(s);
+      if (!fast_semicolon_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case ')':
+      if (!fast_close_paren_before(s, &r)) break;
+      close_paren_rule<Mode>(s);
+      if (!fast_close_paren_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_OPERATOR:
+      if (!fast_operator_before(s, &r)) break;
+      operator_rule<Mode>(s);
+      if (!fast_operator_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case '(':
+      if (!fast_open_paren_before(s, &r)) break;
+      open_paren_rule<Mode>(s);
+      if (!fast_open_paren_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_SCOPE:
+      if (!fast_scope_before(s, &r)) break;
+      operator_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_DOT:
+      if (!fast_dot_before(s, &r)) break;
+      dot_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_NUMBER:
+    case TK_STRING:
+    case TK_CHAR:
+      if (!fast_operand_before(s, &r, kind == TK_NUMBER ? SORT_NUMBER : SORT_LITERAL)) break;
+      word_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    default:
+      break;
+  }
+  format_by_full_steps<Mode>(s);
+}
+
 template <class Mode>
 void format_token(LayoutState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   if constexpr (Mode::continuations_never_begin_lines) {
     const Token* t = s->cur;
     if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
-    dispatch<Mode>(s);
+    if constexpr (Mode::spaces_from_context)
+      format_in_context<Mode>(s);
+    else
+      dispatch<Mode>(s);
     s->glue = 0;  // a rule that writes cur by other means than emit_token
   } else {
     dispatch<Mode>(s);
@@ -81,9 +166,12 @@ void default_rule(LayoutState* s) {
   TokenKind kind = s->cur->kind;
   bool odd_only = false;
   if constexpr (Mode::directive_only_at_line_start)
-    // A line a splice continues has the code before the splice.
-    odd_only = is_odd_blank(kind) && ((s->out_column == 0 && !s->after_splice) ||
+    // A line a splice continues has the code before the splice, when there
+    // was some (the splice then continues the line).
+    odd_only = is_odd_blank(kind) &&
+               ((s->out_column == 0 && !(s->after_splice && (s->prev->flags & TOKEN_CONTINUES_LINE))) ||
                                       (s->odd_blanks_line && is_odd_blank(s->written_kind)));
+  uint32_t lines_started = s->layout.lines_started;
   if (token_text<Mode>(s->cur)[0] == '\f') {
     write_at_column_0(s, [s] { emit_token<Mode>(s, s->cur); });
   } else {
@@ -95,7 +183,9 @@ void default_rule(LayoutState* s) {
     emit_blank<Mode>(s);
     emit_token<Mode>(s, s->cur);
   }
-  if constexpr (Mode::directive_only_at_line_start) s->odd_blanks_line = odd_only;
+  // The wrap may have put it at a line's start too (-b joins lines).
+  if constexpr (Mode::directive_only_at_line_start)
+    s->odd_blanks_line = odd_only || (is_odd_blank(kind) && s->layout.lines_started != lines_started);
 }
 
 LAYOUT_FOR_BOTH_MODES(format_token);

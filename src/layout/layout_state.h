@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/token.h"
+#include "layout/layout_context.h"
 #include "output/writer_state.h"
 #include "tokens/window.h"
 
@@ -39,6 +40,7 @@ struct LayoutState : Window, WriterState {
   // continuations_never_begin_lines: the block comment written last stayed
   // for the block comment after it, which then stays too, as on a rerun.
   int16_t comment_keeps_next;
+  LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
 };
 
 #endif

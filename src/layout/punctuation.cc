@@ -1,3 +1,4 @@
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/window.h"
@@ -8,7 +9,10 @@ template <class Mode>
 static void end_of_item(LayoutState* s) {
   emit_token<Mode>(s, s->cur);
   s->pending_newlines = 0;
-  if (s->paren_depth == 0) {
+  bool bracketed = s->paren_depth != 0;
+  if constexpr (Mode::template_list_commas_bracketed)
+    bracketed = bracketed || innermost(&s->layout)->role == ROLE_TEMPLATE;
+  if (!bracketed) {
     s->at_statement_start = 1;
     if (s->opt_reformat) s->pending_newlines = 1;
   }

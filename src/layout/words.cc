@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/window.h"
@@ -27,6 +28,16 @@ static int16_t module_word(const char* text) {
   return strcmp(text, "import") == 0 ? 1 : strcmp(text, "module") == 0 ? 2 : strcmp(text, "export") == 0 ? 3 : 0;
 }
 
+// With lines_break_at_blanks_only, a word is wrapped only where the
+// layout lets a line end before it.
+template <class Mode>
+static PLIM_INLINE bool may_wrap_before(LayoutState* s) {
+  if constexpr (Mode::lines_break_at_blanks_only)
+    return line_may_end_before(s, s->cur, s->blank_owed || joins_written(s, s->cur));
+  else
+    return true;
+}
+
 template <class Mode>
 void word_rule(LayoutState* s) {
   flush_newlines<Mode>(s);
@@ -44,7 +55,7 @@ void word_rule(LayoutState* s) {
       s->extra_level = -1;
   }
   if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
-      may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off))
+      may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off) && may_wrap_before<Mode>(s))
     emit_line_end<Mode>(s);
   // Form feeds, vertical tabs and NULs before the word leave it at the
   // start of its line's code, where it may begin a module line.

@@ -102,21 +102,19 @@ void write_comment_lines(WriterState* s, const char* text, int length, int16_t s
   }
 }
 
-// The column of the character written back places before the last, as the
-// next run will count it: a tab written inside a text runs on to its stop
-// there, where the writer counted one. Read off the output line in the
-// block; the writer's count where its start has gone out already.
-static int column_read_back(const WriterState* s, int back) {
+// The column where the next byte written goes, as the next run will count
+// it: a tab written inside a text runs on to its stop there, where the
+// writer counted one, and a CR that no LF follows (a splice's LF CR, one in
+// a raw string) starts the column again, where the writer counted one.
+// Read off the output line, on from the stream's count of the part of it
+// that a flush has handed on.
+static int column_here(const WriterState* s) {
   const OutStream* out = &s->output;
-  // The character itself may have gone out with the last flush.
-  if (out->pos - out->block < back) return s->out_column - back;
-  const unsigned char* at = out->pos - back;
-  const unsigned char* p = at;
-  while (p > out->block && p[-1] != '\n') p--;
-  if (p == out->block && s->out_column - back != at - p) return s->out_column - back;
+  const unsigned char* p = out->pos;
+  while (p > out->block && p[-1] != '\n' && p[-1] != '\r') p--;
+  int column = p > out->block ? 0 : out->handed_column;
   int w = s->input_tab_width;
-  int column = 0;
-  for (; p < at; p++) column = *p == '\t' && w > 0 ? tab_stop_from(column + 1, w) : column + 1;
+  for (; p < out->pos; p++) column = *p == '\t' && w > 0 ? tab_stop_from(column + 1, w) : column + 1;
   return column;
 }
 
@@ -130,8 +128,9 @@ void write_comment_kept(WriterState* s, const Token* t) {
   const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
   const char* line_end = lf ? lf : end;
   int n = static_cast<int>(trimmed_length(p, static_cast<size_t>(line_end - p)));
+  if (s->out_column == 0) s->out_column = clamp_int16(write_indentation(s, p, n));
+  int first = column_here(s);  // where the comment's '/' goes
   emit_unwrapped(s, p, n);
-  int first = column_read_back(s, n);  // where the comment's '/' stands
   bool spliced = n > 0 && p[n - 1] == '\\';
   while (line_end < end) {
     // A LF with a CR after it, a splice's, stands as it is.

@@ -7,8 +7,20 @@
 
 enum { MAX_INDENTATION = 60, CAPPED_COLUMNS = 40 };
 
+int level_columns(const WriterState* s, int levels) {
+  int indentation = levels * s->indent_width;
+  if (s->indent_width > 1 && indentation > CAPPED_COLUMNS) {
+    int cap = CAPPED_COLUMNS / s->indent_width;
+    indentation = cap * s->indent_width + 2 * (levels - cap);
+  }
+  if (indentation > MAX_INDENTATION) indentation = MAX_INDENTATION;
+  return indentation;
+}
+
 // Columns of indentation for a line that starts with a text of this width.
-static int indentation_for(const WriterState* s, const char* text, int width) {
+// With indents_from_context the layout chose them (line_indentation).
+static int indentation_for(WriterState* s, const char* text, int width) {
+  if (s->line_indentation) return s->line_indentation(s, text);
   int levels = s->level + s->extra_level + (s->at_statement_start == 0 ? 1 : 0);
   if (levels < 0) levels = 0;
   int indentation = levels * s->indent_width;
@@ -125,10 +137,23 @@ void emit_measured_text(WriterState* s, const char* text, int width) {
 
 void emit_joined(WriterState* s, const Token* t) {
   if (t->flags & TOKEN_VERBATIM) return emit_verbatim(s, t, false, false);
+  // A text of one line with room for it in the block goes in one move: the
+  // bytes and column write_lines_from gives it.
+  OutStream* out = &s->output;
+  if (t->width == t->length && t->width < TOKEN_TEXT_SIZE && out->end - out->pos >= TOKEN_TEXT_SIZE + 64) {
+    out->pos = copy_text(out->pos, t->text, t->width);
+    s->out_column = cap_int16(s->out_column + t->width);
+    apply_level_change(s);
+    return;
+  }
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 
-void write_byte_order_mark(WriterState* s) { out_write(&s->output, "\xEF\xBB\xBF", 3); }
+void write_byte_order_mark(WriterState* s) {
+  out_write(&s->output, "\xEF\xBB\xBF", 3);
+  // The next run skips the mark: its bytes take no columns of the line.
+  s->output.handed_column = -3;
+}
 
 bool output_ends_in_backslash(const WriterState* s) {
   const OutStream* out = &s->output;
@@ -210,18 +235,26 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     bool blank = s->blank_owed ||
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     s->blank_owed = 0;
+    // With lines_break_at_blanks_only the layout may hold the line: the
+    // token then goes right after it, past column 80 if need be.
+    bool keeps_line = false;
+    if constexpr (Mode::lines_break_at_blanks_only)
+      keeps_line = s->out_column > 0 && !s->line_may_end(s, t, blank);
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
     if (blank && s->out_column > 0) {
       if (fits_with_blank) {
         emit_char(s, ' ');
-      } else if (s->wrap_off) {
+      } else if (s->wrap_off || keeps_line) {
         emit_blank_unwrapped(s);
       } else {
         wrap_line(s);
       }
     }
-    emit_token_text<Mode>(s, t);
+    if (keeps_line)
+      emit_joined(s, t);
+    else
+      emit_token_text<Mode>(s, t);
   }
   s->written_kind = t->kind;
 }

@@ -66,6 +66,10 @@ void flush_owed_newlines(WriterState* w);
 // Indents a line that starts with a text of this width; returns the column.
 int write_indentation(WriterState* w, const char* text, int width);
 
+// Columns of indentation for a number of levels: past 40 columns, the
+// levels beyond those that fit in 40 add 2 each; 60 at most.
+int level_columns(const WriterState* w, int levels);
+
 // Writes text right where the output stands, with no wrap and no
 // indentation: the token that a splice joins to the one before.
 void emit_joined(WriterState* w, const Token* token);
@@ -252,9 +256,14 @@ inline void emit_line_end(WriterState* w) {
 // The blank a rule writes before its token. With owes_blanks it is owed
 // until the token comes, so that two rules' blanks make one and none ends
 // a line.
+// With spaces_from_context the layout decided the blank before each token
+// already (blank_owed); with -x a blank stands only where -x's rules keep
+// one and the layout's rules put one (strip_blank).
 template <class Mode>
 PLIM_INLINE void emit_blank(WriterState* w) {
-  if constexpr (Mode::owes_blanks)
+  if constexpr (Mode::spaces_from_context)
+    w->blank_owed = static_cast<int16_t>(w->blank_owed | w->strip_blank);
+  else if constexpr (Mode::owes_blanks)
     w->blank_owed = 1;
   else
     emit_char(w, ' ');

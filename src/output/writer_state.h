@@ -31,6 +31,15 @@ struct WriterState {
   int16_t crlf;                // keeps_crlf: line ends are written as CR LF
   int16_t comment_here;        // places_comments_from_output: a comment was aligned on this line
   int16_t comment_above;       // the same for the output line before
+  // spaces_from_context: with -x, the blank the layout chose before the
+  // current token, which goes out only where a rule of -x writes one.
+  int16_t strip_blank;
+  // indents_from_context: the columns of indentation of a line the current
+  // token starts, as the layout chose them; null in the default mode.
+  int (*line_indentation)(WriterState* w, const char* text);
+  // lines_break_at_blanks_only: whether the output line may end before the
+  // token, blank telling whether one goes before it; the layout's rule.
+  bool (*line_may_end)(const WriterState* w, const Token* token, bool blank);
   OutStream output;            // the writer is the output's only user
 };
 

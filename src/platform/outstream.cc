@@ -1,6 +1,7 @@
 #include "platform/outstream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <unistd.h>
 
 void out_open_fd(OutStream* out, int fd) {
@@ -10,6 +11,8 @@ void out_open_fd(OutStream* out, int fd) {
   out->failed = out->error_number = 0;
   out->sink = nullptr;
   out->tail[0] = out->tail[1] = 0;
+  out->line_tab_width = -1;
+  out->handed_column = 0;
 }
 
 void out_open_string(OutStream* out, std::string* sink) {
@@ -17,7 +20,21 @@ void out_open_string(OutStream* out, std::string* sink) {
   out->sink = sink;
 }
 
+// handed_column for the block about to go out: from its last line start,
+// or on from the count before when none is in it. Held below INT16_MAX as
+// the writer's columns are.
+static void count_handed_line(OutStream* out) {
+  const unsigned char* p = out->pos;
+  while (p > out->block && p[-1] != '\n' && p[-1] != '\r') p--;
+  int column = p > out->block ? 0 : out->handed_column;
+  int w = out->line_tab_width;
+  for (; p < out->pos && column < INT16_MAX; p++)
+    column = *p == '\t' && w > 0 ? (column + w) / w * w : column + 1;
+  out->handed_column = column;
+}
+
 void out_flush(OutStream* out) {
+  if (out->line_tab_width >= 0) count_handed_line(out);
   const unsigned char* p = out->block;
   size_t left = static_cast<size_t>(out->pos - out->block);
   if (left >= 2) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/scanner.h"
@@ -52,7 +53,12 @@ static void start_run(FormatState* s) {
   s->line_first_column = s->prev_line_first_column = -1;
   s->comment_start_column = s->prev_comment_start_column = -1;
   s->last_comment_column = 0;
+  s->strip_blank = 0;
+  s->line_indentation = nullptr;
+  s->line_may_end = nullptr;
   s->crlf = Mode::keeps_crlf && in_first_line_end_is_crlf(&s->scan.input);
+  // A kept block comment's column is read back across flushes (write_comment_kept).
+  s->output.line_tab_width = Mode::keeps_block_comment_lines ? s->input_tab_width : -1;
   if (Mode::keeps_byte_order_mark && in_skip_byte_order_mark(&s->scan.input)) write_byte_order_mark(s);
   // With strip_keeps_line_ends, -x alone keeps the line ends, and no line
   // is wrapped.
@@ -60,6 +66,7 @@ static void start_run(FormatState* s) {
   s->wrap_off = lines_kept && s->opt_strip;
   scanner_reset(&s->scan, s->scan.input_tab_width, lines_kept ? s->opt_reformat : s->opt_reformat || s->opt_strip,
                 s->opt_strip);
+  if constexpr (Mode::spaces_from_context) modern_layout_reset(s);
 }
 
 // Where the token that stopped the run starts: the scanner has read through

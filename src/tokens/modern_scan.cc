@@ -13,12 +13,43 @@
 
 static inline bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
 
-// Whether a \u or \U escape, as in names, starts at a backslash that the
-// character k places on follows.
+static inline int hex_value(int ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f') return (ch | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// The code point of the \u or \U escape at a backslash that the character
+// k places on follows, as compilers read one: four hex digits after u,
+// eight after U, splices between. -1 when the digits are not there: then
+// the backslash is a token alone, and the u and what follows it are read
+// after it. 0 when they name a character that no escape may name (a basic
+// one but $, @ and `, or a surrogate): the escape is still read whole.
 template <class C>
-static PLIM_INLINE bool escape_follows(C* c, int k) {
+static __attribute__((noinline)) int64_t escape_code_point(C* c, int k) {
+  int kind = peek_char(c, k);
+  int digits = kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
+  if (digits == 0) return -1;
+  int64_t cp = 0;
+  for (int i = 1; i <= digits; i++) {
+    int v = hex_value(peek_char(c, k + i));
+    if (v < 0) return -1;
+    cp = cp << 4 | v;
+  }
+  if (cp < 0xA0) return cp == '$' || cp == '@' || cp == '`' ? cp : 0;
+  return cp >= 0xD800 && cp <= 0xDFFF ? 0 : cp;
+}
+
+// Whether a name (or a pp-number, or a literal's suffix) goes on over the
+// escape at a backslash that the character k places on follows: one of a
+// character an escape may name, but @, ` or a Unicode blank, as over UTF-8
+// characters. Elsewhere the name ends before the backslash.
+template <class C>
+static PLIM_INLINE bool escape_continues_name(C* c, int k) {
   int after = peek_char(c, k);
-  return after == 'u' || after == 'U';
+  if (after != 'u' && after != 'U') return false;
+  int64_t cp = escape_code_point(c, k);
+  return cp > 0 && cp != '@' && cp != '`' && (cp > UINT32_MAX || !is_unicode_blank(static_cast<uint32_t>(cp)));
 }
 
 // The length of the UTF-8 character whose first byte, lead, was read last
@@ -56,8 +87,8 @@ static PLIM_INLINE void store_rest_of_character(C* c, int length) {
 
 // Reads the rest of a name, storing it, and returns the first character
 // after it (read, not given back), or NO_ROOM when the text cannot grow.
-// A name goes on over letters, digits, '_', '$', \u escapes and whole UTF-8
-// characters but the Unicode blanks.
+// A name goes on over letters, digits, '_', '$', \u escapes
+// (escape_continues_name) and whole UTF-8 characters but the Unicode blanks.
 enum { NO_ROOM = -2 };
 template <class C>
 static PLIM_INLINE int take_name_rest(C* c) {
@@ -67,7 +98,7 @@ static PLIM_INLINE int take_name_rest(C* c) {
     int length = 1;
     if (ch >= 0x80 && C::Mode::extended_names) length = utf8_name_length(c, ch, false);
     bool part = is_ascii_name_char(ch) || ch == '$' || (ch >= 0x80 && length > 0) ||
-                (ch == '\\' && escape_follows(c, 0));
+                (ch == '\\' && escape_continues_name(c, 0));
     if (!part) return ch;
     if (!room_for_one(c) || stored(c) + length > c->max) return NO_ROOM;
     store(c, ch);
@@ -113,7 +144,7 @@ template <class C>
 static PLIM_INLINE bool suffix_follows(C* c) {
   int first = peek_char(c, 0);
   if (first == '_') return true;
-  if (first == '\\') return escape_follows(c, 1);
+  if (first == '\\') return escape_continues_name(c, 1);
   if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
@@ -511,6 +542,15 @@ static PLIM_INLINE void scan_directive(C* c, DirectiveHead head) {
 
 static constexpr DirectiveHead hash_head = {HEAD_BEFORE_NAME, false, false, 0, {}};
 
+// Whether the name stored so far may be "import", "export" or "module",
+// which the module lines' test below reads: six characters, the first of
+// them one of theirs (a splice never comes first). Other names of six,
+// return or static, then finish as they would after that test.
+template <class C>
+static PLIM_INLINE bool may_be_module_word(const C* c) {
+  return stored(c) == 6 && (c->text[0] == 'i' || c->text[0] == 'e' || c->text[0] == 'm');
+}
+
 // The rest of a name whose first character is stored: a name, a literal
 // that it prefixes (u8"", L'', R"()" and the like), or, where a line's code
 // begins (had_code is 0), a module line's first word.
@@ -519,8 +559,10 @@ static PLIM_INLINE void scan_name_rest(C* c, int had_code) {
   using Mode = typename C::Mode;
   take_run(c, CC_WORD, c->max);
   // As in the default mode, most names end before a character that needs
-  // no read: not a name's, a quote, a backslash or a slow one.
-  if (stops_before(c, CC_ENDS_NAME) && !(Mode::module_lines && stored(c) == 6)) return finish(c, TK_WORD);
+  // no read: not a name's, a quote, a backslash or a slow one. A line feed
+  // in hand ends one too: read and given back, it leaves the same place.
+  bool ends = stops_before(c, CC_ENDS_NAME) || (c->pos != c->end && *c->pos == '\n');
+  if (ends && !(Mode::module_lines && may_be_module_word(c))) return finish(c, TK_WORD);
   int ch = take_name_rest(c);
   if (ch == NO_ROOM) return finish(c, TK_ERROR);
   if (Mode::raw_strings && ch == '"' && is_raw_prefix(c)) {
@@ -610,7 +652,7 @@ static PLIM_INLINE bool continues_pp_number(C* c, int last, int ch, int* length)
     return (last == 'p' || last == 'P') && stored(c) >= 2 && text_is_hex(c);
   }
   if (ch == '\'') return C::Mode::digit_separators && is_ascii_name_char(peek_char(c, 0));
-  if (ch == '\\') return escape_follows(c, 0);
+  if (ch == '\\') return escape_continues_name(c, 0);
   if (ch >= 0x80) return (*length = utf8_name_length(c, ch, false)) > 0;
   return false;
 }
@@ -738,7 +780,22 @@ static bool line_end_follows(C* c) {
   return peek(c, k) == '\n' || peek(c, k) == '\r';
 }
 
-// A backslash where a token starts: a \u or \U escape starts a name; one
+// A \u or \U escape where a token starts, with its code point (0 for one
+// that no escape may name): a name begins with one of a character that may
+// begin a name; any other is a token of its own, as compilers read it.
+template <class C>
+static void scan_escape(C* c, int64_t cp) {
+  if (cp >= 0x80 && cp <= UINT32_MAX && may_begin_name(static_cast<uint32_t>(cp))) return scan_name(c, '\\', 1);
+  store(c, '\\');
+  int digits = peek_char(c, 0) == 'u' ? 4 : 8;
+  for (int i = 0; i <= digits; i++) {
+    if (!room_for_one(c)) return finish(c, TK_ERROR);
+    store(c, next_char(c));
+  }
+  finish(c, TK_WORD);
+}
+
+// A backslash where a token starts: a \u or \U escape (scan_escape); one
 // that ends a line of code is a splice, kept with the line end and the
 // next line's indentation so that its neighbours stay joined, and after a
 // blank when anything (blanks, a line end, a comment) parted it from the
@@ -748,7 +805,7 @@ static bool line_end_follows(C* c) {
 template <class C>
 static __attribute__((noinline)) void scan_backslash(C* c, bool apart) {
   static_assert(C::Mode::extended_names && C::Mode::splices);
-  if (escape_follows(c, 0)) return scan_name(c, '\\', 1);
+  if (int64_t cp = escape_code_point(c, 0); cp >= 0) return scan_escape(c, cp);
   if (!line_end_follows(c)) {
     store(c, '\\');
     c->scan->after_lone_backslash = 1;
@@ -798,6 +855,21 @@ static PLIM_INLINE void note_comment_line(C* c, int had_code) {
 namespace {
 
 using Scan = Cursor<ModernMode>;
+
+// Whether a member pointer's declarator, C::*, follows: blanks, a name,
+// "::" and '*', within a few dozen characters of look-ahead.
+static __attribute__((noinline)) bool member_pointer_follows(Scan* c) {
+  int k = 0;
+  while (k < 64 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  auto name_char = [](int b, int classes) { return b >= 0 && (char_class(b) & classes); };
+  if (!name_char(peek(c, k), CC_LETTER | CC_UNDERSCORE)) return false;
+  while (k < 128 && name_char(peek(c, k), CC_WORD)) k++;
+  while (k < 192 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  if (peek(c, k) != ':' || peek(c, k + 1) != ':') return false;
+  k += 2;
+  while (k < 256 && (peek(c, k) == ' ' || peek(c, k) == '\t')) k++;
+  return peek(c, k) == '*';
+}
 
 // The token at the cursor; after_comment when a comment read as blanks
 // came right before it.
@@ -869,6 +941,14 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
       c->scan->line_has_code = had_code;
       if (had_code) t->flags |= TOKEN_CONTINUES_LINE;
       return finish_single(c, ch, 1, 1);  // a NUL (nul_is_a_byte) is written back as the byte it is
+    case '(':
+      // The layout reads a '(' after a name and a blank as a declarator's,
+      // R (C::*pm)(int), when a member pointer's C::* follows.
+      finish_single(c, ch, 1, 1);
+      // Out of line on a copy, so that the cursor stays in registers.
+      if (blank_before && on_copy_value(c, [](Scan* k) { return member_pointer_follows(k); }))
+        t->flags |= TOKEN_MEMBER_POINTER_AHEAD;
+      return;
     // The rest by the default mode's rules, which ask the mode where -m
     // reads more ("->*", ":>", "<=>", "<:" and "<%").
     case '/':

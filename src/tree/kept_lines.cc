@@ -357,14 +357,51 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
   return true;
 }
 
-bool keep_lines(std::string_view input, const plim::Options& options,
-                const std::vector<LineRange>* formatted, std::string* output) {
-  if (!options.modern || (!formatted && !may_hold_region(input))) return true;
+// A kept line's input columns are read by the -m layout where the input
+// decides (the file's habits, a block's columns), so a text with kept lines
+// may format its formatted lines otherwise when read again. The splice is
+// redone on its own result, its formatted lines as the ranges, until they
+// stand still: at most this many rounds in all.
+constexpr int kKeptLineRounds = 4;
+
+// One round: *result, input with its kept lines as they stand and the rest
+// from output, and the lines of *result that come from output.
+static bool splice_round(std::string_view input, std::string_view output, const plim::Options& options,
+                         const std::vector<LineRange>* formatted, bool* none_kept, std::string* result,
+                         std::vector<LineRange>* result_lines) {
   std::vector<LineRange> kept;
   if (!kept_lines(input, options, formatted, &kept)) return false;
+  *none_kept = kept.empty();
   if (kept.empty()) return true;
+  return splice_kept_lines(input, output, kept, options, result, result_lines);
+}
+
+bool keep_lines(std::string_view input, const plim::Options& options,
+                const std::vector<LineRange>* formatted, std::string* output,
+                std::vector<LineRange>* output_lines) {
+  if (output_lines) output_lines->clear();
+  if (!options.modern || (!formatted && !may_hold_region(input))) return true;
+  bool none_kept = false;
   std::string spliced;
-  if (!splice_kept_lines(input, *output, kept, options, &spliced)) return false;
+  std::vector<LineRange> lines;
+  if (!splice_round(input, *output, options, formatted, &none_kept, &spliced, &lines)) return false;
+  if (none_kept) {
+    if (output_lines && !output->empty()) *output_lines = {{1, line_count(*output)}};
+    return true;
+  }
+  for (int round = 1; round < kKeptLineRounds; round++) {
+    std::string again, next;
+    std::vector<LineRange> next_lines;
+    if (plim::format(spliced, again, options) != plim::Status::ok) break;
+    bool stays_whole = false;
+    if (!splice_round(spliced, again, options, formatted ? &lines : nullptr, &stays_whole, &next,
+                      &next_lines) ||
+        stays_whole || next == spliced)
+      break;
+    spliced = std::move(next);
+    lines = std::move(next_lines);
+  }
   *output = std::move(spliced);
+  if (output_lines) *output_lines = std::move(lines);
   return true;
 }

@@ -44,9 +44,13 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
 
 // Both steps for a file: *output, the formatting of input, becomes the
 // text with input's regions, and the lines outside formatted when it is
-// given, as they stand. Without -m nothing changes (no line is kept).
-// Returns false when the texts cannot be paired.
+// given, as they stand; its formatted lines are formatted again with the
+// kept lines around them until they stand still (a few rounds at most), so
+// that the result formats to itself. output_lines, when given, gets the
+// lines of the result that were formatted. Without -m nothing changes (no
+// line is kept). Returns false when the texts cannot be paired.
 bool keep_lines(std::string_view input, const plim::Options& options,
-                const std::vector<LineRange>* formatted, std::string* output);
+                const std::vector<LineRange>* formatted, std::string* output,
+                std::vector<LineRange>* output_lines = nullptr);
 
 #endif

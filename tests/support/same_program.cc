@@ -118,6 +118,18 @@ std::vector<size_t> line_starts(const std::string& t) {
   return starts;
 }
 
+// The byte at clang's line and column, whose token's text begins with
+// first. clang numbers lines with CR LF as one line end but counts columns
+// from the last CR or LF, so the LF of a CR LF is column 1 of the CR's line:
+// a token starts there when a splice over LF CR ends the token before it.
+size_t clang_offset(const std::string& t, const std::vector<size_t>& starts, size_t line,
+                    size_t column, char first) {
+  size_t start = starts[line - 1];
+  if (column == 1 && first == '\n' && start + 1 < t.size() && t[start] == '\r' && t[start + 1] == '\n')
+    return start + 1;
+  return start + column - 1;
+}
+
 // The ends t has without the splices and the white space that end it,
 // taken off one at a time from the back: where clang's last token may end.
 std::vector<size_t> ends_before_final_splices(const std::string& t) {
@@ -187,7 +199,9 @@ bool parse_dump(const std::string& dump, const std::string& text, const std::str
       *error = "unreadable clang location: " + dump.substr(m, 80);
       return false;
     }
-    size_t offset = starts[line - 1] + column - 1;
+    size_t open = dump.find(" '", pos);
+    char first = open != std::string::npos && open + 2 < m ? dump[open + 2] : 0;
+    size_t offset = clang_offset(text, starts, line, column, first);
     if (offset >= text.size() || (!records.empty() && offset <= records.back().offset)) {
       *error = "clang location out of order: " + dump.substr(m, 80);
       return false;
@@ -594,6 +608,17 @@ class DirectiveScan {
     return ident_start(c) || colon || c == ';';
   }
 
+  // Where the '>' is that closes the header name the '<' at q opens, on its
+  // line, a backslash's next character passed over as clang does; n_ when
+  // none does, and the '<' is a token alone with code after it.
+  size_t header_name_end(size_t q) const {
+    for (q = next(q); q < n_ && !is_line_end(at(q)); q = next(q)) {
+      if (at(q) == '>') return q;
+      if (at(q) == '\\' && next(q) < n_ && !is_line_end(at(next(q)))) q = next(q);
+    }
+    return n_;
+  }
+
   // p at the '#' or "%:" at the start of a line; appends the normalised
   // directive to out and returns the position of the line end that ends it.
   size_t directive(size_t p, std::string* out) {
@@ -615,6 +640,7 @@ class DirectiveScan {
     bool pending = false;
     int tokens = 0;
     std::string name, second;
+    size_t close = n_;  // of a header name
     while (q < n_ && !is_line_end(at(q))) {
       int c = at(q);
       if (is_blank(c) || c == 0) {
@@ -628,19 +654,18 @@ class DirectiveScan {
         q = block_comment(q, out);
       } else if (c == '/' && at(next(q)) == '/') {
         q = line_comment(q, out);
-      } else if (c == '<' && ((tokens == 1 && (name == "include" || name == "include_next" ||
-                                                 name == "import")) ||
-                              (tokens == 2 && name == "export" && second == "import"))) {
+      } else if (c == '<' &&
+                 ((tokens == 1 && (name == "include" || name == "include_next" || name == "import")) ||
+                  (tokens == 2 && name == "export" && second == "import")) &&
+                 (close = header_name_end(q)) < n_) {
         // A header name: "//", "/*" and quotes in it are plain characters.
-        while (q < n_ && !is_line_end(at(q)) && at(q) != '>') {
+        while (q != close) {
           *out += t_[q];
           if (strchr("/*\"'", t_[q])) header_marks_.push_back(q);
           q = next(q);
         }
-        if (at(q) == '>') {
-          *out += '>';
-          q = next(q);
-        }
+        *out += '>';
+        q = next(q);
         tokens++;
       } else {
         size_t begin = out->size();

@@ -1,0 +1,123 @@
+// The -m layout: the spacing and indentation of today's C++. The rules of
+// rules.h still place line ends and comments; this layer reads each token
+// in its context (context.cc), decides the blank before it (spacing.cc)
+// and the level of a line it starts (indentation.cc), from conventions,
+// from the input where the reading is ambiguous, and from the file's own
+// habits (habits.cc).
+#ifndef PLIM_LAYOUT_MODERN_LAYOUT_H
+#define PLIM_LAYOUT_MODERN_LAYOUT_H
+
+#include <cstdint>
+
+#include "layout/layout_state.h"
+#include "layout/layout_context.h"
+
+// The context at the run's start.
+void modern_layout_reset(LayoutState* state);
+
+struct Reading;
+
+// Before the current token's rule: reads the token, sets blank_owed to the
+// blank before it and the level of a line it would start.
+void modern_layout_before(LayoutState* state, Reading* reading);
+
+// After the rule: the context takes the token in (brackets opened and
+// closed, the statement's state, the level of the line it went on).
+void modern_layout_after(LayoutState* state, const Reading* reading);
+
+// What the current token is, as modern_layout_before read it.
+struct Reading {
+  const Token* token;
+  const Token* next;   // the look-ahead, once a rule asked for it; else null
+  uint8_t sort;
+  uint8_t role;        // a bracket's role
+  uint8_t gap;         // what stood before it in the input: a TokenGap
+  uint8_t gap_after;   // before the look-ahead, once read
+  uint8_t code;        // a token of the program: not a comment, line end, directive or splice
+  uint8_t starts_line; // the output stands at a line's start
+  uint8_t label;       // a case, default or access label
+  uint32_t lines_before;  // the writer's count of lines begun, before the token's rule
+};
+
+// context.cc
+// The token after the current one, scanned on demand.
+const Token* look_ahead(LayoutState* state, Reading* r);
+// Whether t is a word a label begins with, whose rule ends the line before
+// it: case, default, public, private, protected.
+bool label_word(const Token* t);
+// The gap before the look-ahead as the layout reads it.
+int gap_after(LayoutState* state, Reading* r);
+// What a '(' opens, by the token before it (and the one after it).
+uint8_t paren_role(LayoutState* state, Reading* r);
+// Reads the current token's sort and role from its text and the context.
+void read_token(LayoutState* state, Reading* r);
+// The innermost open bracket, or a neutral one past the stack's depth or
+// when none is open. Inline: most tokens ask it.
+PLIM_INLINE const OpenBracket* innermost(const LayoutContext* c) {
+  if (c->depth <= 0) return &c->file;
+  if (c->depth > LAYOUT_STACK_DEPTH) return &c->beyond;
+  return &c->open[c->depth - 1];
+}
+PLIM_INLINE OpenBracket* innermost_mutable(LayoutContext* c) { return const_cast<OpenBracket*>(innermost(c)); }
+// The bracket below the innermost.
+const OpenBracket* second_innermost(const LayoutContext* c);
+// Whether the statement, at the innermost bracket, reads as an expression
+// rather than a declaration.
+bool in_expression(const LayoutContext* c);
+// Whether the statement is a declaration outside any function's body, or
+// the innermost bracket a template's arguments: a '<' after a name, or a
+// '&&' after a template list, is no comparison or conjunction there.
+bool declaration_outside_functions(const LayoutContext* c);
+// Whether a role is one of the braces whose lines are statements.
+PLIM_INLINE bool holds_statements(int role) {
+  return role == ROLE_BLOCK || role == ROLE_CLASS || role == ROLE_NAMESPACE || role == ROLE_LAMBDA_BODY;
+}
+
+// spacing.cc
+// Whether a blank goes before the current token.
+// The blank before a '(' of the reading's role, where no token before binds it.
+bool open_paren_blank(LayoutState* state, Reading* r);
+bool blank_before(LayoutState* state, Reading* r);
+
+// modern_layout.cc
+// Whether an output line may end before the token, blank telling whether
+// one goes before it (the writer's line_may_end). A line breaks only where
+// a blank stands, never before a brace or a closer, and never after a
+// token whose reading looks at the next one: '(' (a declarator's?), '*'
+// and '&' (between two words?) and a block comment (code after it on its
+// line?); nor after a line that holds only a macro's use, which tells the
+// next line it begins a statement; nor before an attribute's '[' after a
+// name, which begins the name's line as a declarator's if it binds to it
+// (begins_declarator), as a subscript's '[' does. A second run reads a line end as a
+// blank, so it reads every line end as the first run read what stood
+// there. With -x, which reads no blanks, any two tokens may be parted.
+bool line_may_end_before(const LayoutState* state, const Token* token, bool blank);
+// The record of the bracket the current token opens, pushed.
+void open_bracket(LayoutState* state, const Reading* r);
+
+// indentation.cc
+// The writer's line_indentation: the columns of a line the current token
+// starts, at the level the layout chose and perhaps half a level more; the
+// line is noted as begun at that level.
+int line_indentation_in_context(WriterState* writer, const char* text);
+// The level of a line the current token would start; sets line_half too.
+int16_t level_of_line(LayoutState* state, Reading* r);
+// Whether the last code token ends a control statement's head: the ) of
+// if, for, while, switch or catch, or else, do, try.
+bool follows_control(const LayoutContext* c);
+// The level of the lines inside a brace that the current token opens.
+int16_t body_level_of(LayoutState* state, const Reading* r);
+
+// habits.cc
+enum HabitState { HABIT_UNKNOWN, HABIT_NO, HABIT_YES };
+// Whether the first uses are still being voted on: they go as they stand.
+bool habit_open(const LayoutContext* c, int habit);
+// The file's choice so far: the majority of the votes, or unknown.
+HabitState habit_of(const LayoutContext* c, int habit);
+// A use that shows a choice; counts among the first HABIT_VOTES.
+void vote(LayoutContext* c, int habit, bool yes);
+// The access labels' habit: one of HABIT_ACCESS_*, or HABIT_COUNT for none.
+int access_habit(const LayoutContext* c);
+void vote_access(LayoutContext* c, int habit);
+
+#endif

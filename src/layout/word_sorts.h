@@ -1,0 +1,19 @@
+// Under -m, what a word is to the layout rules: a keyword of one of the
+// sorts they read, or a name.
+#ifndef PLIM_LAYOUT_WORD_SORTS_H
+#define PLIM_LAYOUT_WORD_SORTS_H
+
+#include <cstdint>
+
+#include "layout/layout_context.h"
+
+// The sort of the word of length characters at text: SORT_NAME unless it
+// is a keyword the rules tell apart. A word of 16 characters or fewer is
+// read 16 bytes at a time: its buffer must hold them, as a token's does.
+Sort sort_of_word(const char* text, int length);
+
+// Whether the word is a name of capitals, digits and '_' (two characters
+// at least): a macro's, as FOO_BEGIN or Q_OBJECT.
+bool is_upper_name(const char* text, int length);
+
+#endif
