@@ -70,6 +70,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a block comment before a label, which has no code after it on its line", "a/**/case", {"-m"}},
       {"an access label's first use past column 40, where a level is two columns",
        "/\n{\na class       { public:", {"-m", "-i16", "-t2"}},
+      {"an access label after a class head that the wrap moves onto a continuation line",
+       "{{{{{{\n: " + std::string(30, 'n') + " class{private:", {"-m", "-i13"}},
       {"NULs that -b joins after code and the wrap puts at a line's start, before import",
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
   };

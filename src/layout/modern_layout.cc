@@ -58,6 +58,16 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     if (indented) b->flags |= BRACKET_INDENTED_LABELS;
   } else if (b->role == ROLE_CLASS) {
     if (!r->label) return;
+    // A label the output moves (it follows code on its input line, or its
+    // head gives no column) votes the form the output gives it, which a
+    // second run reads from the columns.
+    if (column != s->line_first_column || b->head_column < 0) {
+      vote_access(c, (b->flags & BRACKET_HALF)              ? HABIT_ACCESS_HALF
+                     : (b->flags & BRACKET_INDENTED_LABELS) ? HABIT_ACCESS_INDENTED
+                                                            : HABIT_ACCESS_AT_CLASS);
+      b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
+      return;
+    }
     // Against the output's step at the class's level, which past column 40
     // is narrower than the indent width: a second run reads that step.
     int in = column - b->head_column;
@@ -233,6 +243,9 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   if (r->code && c->habits_read && !r->starts_line && is_head_colon(c, r))
     c->colon_flush = habit_of(c, HABIT_COLON_INDENT) == HABIT_NO;
   int16_t level = level_of_line(s, r);
+  // Its input column is its level's only where the line begins as in the
+  // input and stands at its level: the class heads' reference (habit votes).
+  c->line_as_input = r->token->start_column == s->line_first_column && !c->line_continues && !c->line_half;
   c->colon_flush = 0;
   c->line_at_head = 0;
   // The reference of the colon's habit: the last input line that began a
@@ -636,7 +649,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
         c->state |= STATE_CLASS_HEAD;
         c->head_depth = c->depth;
         c->head_is_enum = t->text[0] == 'e';
-        c->head_line_column = s->line_first_column;
+        // A head the output moves off its input line, or writes as a
+        // continuation, gives its labels no input column to be read from.
+        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
         c->head_line_level = c->written_line_level;
       }
       break;
