@@ -74,6 +74,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "{{{{{{\n: " + std::string(30, 'n') + " class{private:", {"-m", "-i13"}},
       {"NULs that -b joins after code and the wrap puts at a line's start, before import",
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
+      {"a '*' after a splice and a line end that -b joins after it", "a\\\n\n*x", {"-m", "-b"}},
+      {"... the same after CR line ends", "a\\\r\r*x", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -289,7 +289,12 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   r->gap_after = 0;
   r->label = 0;
   r->lines_before = c->lines_started;
-  r->gap = static_cast<uint8_t>(s->opt_strip ? int{GAP_NONE} : c->after_newline ? int{GAP_LINE} : int{token_gap(t)});
+  // With -b a line end after a splice reads as a blank: the token is written
+  // after the splice, which holds what parts them, so a second run reads none.
+  bool joins_splice = s->after_splice && s->opt_reformat;
+  r->gap = static_cast<uint8_t>(s->opt_strip || joins_splice ? int{GAP_NONE}
+                                : c->after_newline         ? int{GAP_LINE}
+                                                           : int{token_gap(t)});
   // With -b a line end follows a block comment after code, unless what
   // comes next must continue the line: a second run reads one there.
   if (s->opt_reformat && !s->opt_strip && c->after_block_comment && !(t->flags & TOKEN_CONTINUES_LINE))
