@@ -76,6 +76,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "a a a a\n" + std::string(80, '\0') + "import\na", {"-m", "-b", "-x"}},
       {"a '*' after a splice and a line end that -b joins after it", "a\\\n\n*x", {"-m", "-b"}},
       {"... the same after CR line ends", "a\\\r\r*x", {"-m", "-b"}},
+      {"a '+' after a '}' that closed a paren, which -b ends its line", "(}+U*", {"-m", "-b"}},
+      {"... and a '-'", "(}-U&", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
