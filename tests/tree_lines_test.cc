@@ -135,13 +135,7 @@ class GitTest : public TreeTest {
     std::string out = root_ + ".out", err = root_ + ".err";
     std::string line = "cd '" + root_ + "' && " + command + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(line.c_str());
-    TreeRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return r;
+    return collected(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out, err);
   }
 
   // a.cc with its lines 2, 4 and 6 committed unformatted; b.h, c.cc,

@@ -43,14 +43,7 @@ class OptionsFileTest : public TreeTest {
       write_file(root_ + ".in", input);
       how.input = root_ + ".in";
     }
-    std::string out = root_ + ".out", err = root_ + ".err";
-    pid_t pid = start(path(in), args, how, out, err);
-    TreeRun r;
-    r.status = wait_for(pid);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
+    TreeRun r = TreeTest::run_in(in, args, how);
     unlink((root_ + ".in").c_str());
     return r;
   }

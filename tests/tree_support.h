@@ -120,6 +120,17 @@ inline pid_t start(const std::string& folder, const std::vector<std::string>& ar
   _exit(126);
 }
 
+// A finished run's status and output, its output files removed.
+inline TreeRun collected(int status, const std::string& out_path, const std::string& err_path) {
+  TreeRun r;
+  r.status = status;
+  r.out = read_file(out_path);
+  r.err = read_file(err_path);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
+  return r;
+}
+
 inline int wait_for(pid_t pid) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
@@ -210,15 +221,15 @@ class TreeTest : public testing::Test {
 
   // Runs plim-tree in the tree's folder, so that names print as given.
   TreeRun run(const std::vector<std::string>& args, const How& how = How()) {
+    return run_in("", args, how);
+  }
+
+  // Runs plim-tree in the folder relative to the root ("" for the root).
+  TreeRun run_in(const std::string& relative, const std::vector<std::string>& args,
+                 const How& how = How()) {
     std::string out = root_ + ".out", err = root_ + ".err";
-    pid_t pid = start(root_, args, how, out, err);
-    TreeRun r;
-    r.status = wait_for(pid);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return r;
+    pid_t pid = start(relative.empty() ? root_ : path(relative), args, how, out, err);
+    return collected(wait_for(pid), out, err);
   }
 
   // Every name under the root, folders included, relative to it.
