@@ -680,7 +680,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       c->operator_stage = OPERATOR_KEYWORD;
       break;
     case SORT_TRAILING_ARROW:
-      if (r->gap != GAP_NONE || (c->prev == SORT_CLOSE && c->prev_role == ROLE_LAMBDA_PARAMS))
+      if (arrow_parted(s, r) || (c->prev == SORT_CLOSE && c->prev_role == ROLE_LAMBDA_PARAMS))
         c->state |= STATE_TRAILING_RETURN;
       break;
     case SORT_NAME:
