@@ -80,6 +80,7 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... and a '-'", "(}-U&", {"-m", "-b"}},
       {"a '->' after a '}', which -b ends its line: no trailing return type", "}->b{", {"-m", "-b"}},
       {"... the same under -l", "x }->b{", {"-m", "-b", "-l"}},
+      {"a block comment before a directive on its line, which begins its own line", "\f/**/#", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
