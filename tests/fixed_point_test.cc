@@ -78,6 +78,9 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... the same after CR line ends", "a\\\r\r*x", {"-m", "-b"}},
       {"a '+' after a '}' that closed a paren, which -b ends its line", "(}+U*", {"-m", "-b"}},
       {"... and a '-'", "(}-U&", {"-m", "-b"}},
+      {"a '->' after a '}', which -b ends its line: no trailing return type", "}->b{", {"-m", "-b"}},
+      {"... the same under -l", "x }->b{", {"-m", "-b", "-l"}},
+      {"a block comment before a directive on its line, which begins its own line", "\f/**/#", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -407,6 +407,10 @@ static void read_operator(LayoutState* s, Reading* r) {
   if (a == '%' && b == ':') r->sort = SORT_OTHER;
 }
 
+bool arrow_parted(const LayoutState* s, const Reading* r) {
+  return r->gap != GAP_NONE || (s->opt_reformat && !s->opt_strip && s->prev_kind == '}');
+}
+
 // -> : a member access, or a trailing return type's arrow.
 static uint8_t arrow_sort(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
@@ -418,7 +422,7 @@ static uint8_t arrow_sort(LayoutState* s, Reading* r) {
       if (c->prev_role == ROLE_SUBSCRIPT || c->prev_role == ROLE_TEMPLATE || c->prev_role == ROLE_LIST)
         return SORT_MEMBER;
       if (in_expression(c)) return SORT_MEMBER;
-      return r->gap == GAP_NONE ? SORT_MEMBER : SORT_TRAILING_ARROW;
+      return arrow_parted(s, r) ? SORT_TRAILING_ARROW : SORT_MEMBER;
     case SORT_CV:
     case SORT_TRAILING:
     case SORT_TIGHT_KEYWORD:

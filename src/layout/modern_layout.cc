@@ -163,8 +163,10 @@ static void read_comment_place(LayoutState* s, Reading* r) {
   c->comment_aligned = !s->opt_reformat && t->start_column == s->prev_comment_start_column;
   if (t->kind == TK_BLOCK_COMMENT && !s->opt_reformat) {
     const Token* n = look_ahead(s, r);
-    // A label's word begins a line of its own: no code follows on this one.
-    c->comment_inline = n->kind != TK_NEWLINE && n->kind != TK_EOF && n->kind != TK_LINE_COMMENT && !label_word(n);
+    // A label's word and a directive begin a line of their own: no code
+    // follows on this one.
+    c->comment_inline = n->kind != TK_NEWLINE && n->kind != TK_EOF && n->kind != TK_LINE_COMMENT &&
+                        n->kind != TK_PREPROCESSOR && !label_word(n);
   }
   if (token_gap(t) == GAP_LINE || !before || before->kind == TK_NEWLINE || before->width != before->length) return;
   // A tab inside the token before (a literal's) counts to its tab stop in
@@ -680,7 +682,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       c->operator_stage = OPERATOR_KEYWORD;
       break;
     case SORT_TRAILING_ARROW:
-      if (r->gap != GAP_NONE || (c->prev == SORT_CLOSE && c->prev_role == ROLE_LAMBDA_PARAMS))
+      if (arrow_parted(s, r) || (c->prev == SORT_CLOSE && c->prev_role == ROLE_LAMBDA_PARAMS))
         c->state |= STATE_TRAILING_RETURN;
       break;
     case SORT_NAME:

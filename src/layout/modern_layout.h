@@ -47,6 +47,9 @@ const Token* look_ahead(LayoutState* state, Reading* r);
 bool label_word(const Token* t);
 // The gap before the look-ahead as the layout reads it.
 int gap_after(LayoutState* state, Reading* r);
+// Whether a '->' after a closing bracket stands apart from it, as a second
+// run reads it: -b ends the line after a '}' (a requirement's { e } -> C).
+bool arrow_parted(const LayoutState* state, const Reading* r);
 // What a '(' opens, by the token before it (and the one after it).
 uint8_t paren_role(LayoutState* state, Reading* r);
 // Reads the current token's sort and role from its text and the context.
