@@ -78,6 +78,12 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... the same after CR line ends", "a\\\r\r*x", {"-m", "-b"}},
       {"a '+' after a '}' that closed a paren, which -b ends its line", "(}+U*", {"-m", "-b"}},
       {"... and a '-'", "(}-U&", {"-m", "-b"}},
+      {"a body begun on the '{'s line, which the wrap may not part from it",
+       "struct S { int " + std::string(55, 'n') + "() { return x; } };", {"-m", "-b"}},
+      {"a label right after a '{' on its line, which begins a line", "class A { public:\nint x;\n};", {"-m", "-b"}},
+      {"a '{' at the input's end, which a line end follows in the output", "f() {", {"-m", "-b"}},
+      {"a block right after a '{' whose body keeps its lines", "void f() { {\nx;\n}\n}", {"-m", "-b"}},
+      {"empty lines after a splice, which continues its line", "a \\\n\n\nx;", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

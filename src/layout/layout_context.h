@@ -99,6 +99,7 @@ enum : uint8_t {
   DETAIL_CASE_BLOCK = 4,  // a block that a case label opens on its line
   DETAIL_FOR_BODY = 8,    // a for's control paren past its declaration: after ';' or ':'
   DETAIL_DEFAULT = 16,    // a template list after '=': a parameter's default
+  DETAIL_INPUT_LINES = 32,  // a brace whose body keeps the input's line ends (short_bodies_keep_input_lines)
 };
 
 struct OpenBracket {

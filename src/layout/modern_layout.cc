@@ -422,6 +422,11 @@ void open_bracket(LayoutState* s, const Reading* r) {
   } else {
     b.body_level = static_cast<int16_t>(b.line_level + 1);
   }
+  if (r->token->kind == '{') {
+    if (s->brace_keeps_lines) b.detail |= DETAIL_INPUT_LINES;
+    s->input_lines = s->brace_keeps_lines;
+    s->brace_keeps_lines = 0;
+  }
   if (b.role == ROLE_BLOCK || b.role == ROLE_LAMBDA_BODY) c->function_depth++;
   if (c->depth < LAYOUT_STACK_DEPTH) {
     c->open[c->depth] = b;
@@ -434,7 +439,8 @@ void open_bracket(LayoutState* s, const Reading* r) {
   if (c->depth < INT16_MAX) c->depth++;
 }
 
-static void close_bracket(LayoutContext* c, const Reading* r) {
+// Returns whether it closed a template head.
+static bool close_bracket(LayoutContext* c, const Reading* r) {
   const OpenBracket* b = innermost(c);
   if ((b->role == ROLE_BLOCK || b->role == ROLE_LAMBDA_BODY) && c->function_depth > 0) c->function_depth--;
   bool head = b->flags & BRACKET_TEMPLATE_HEAD;
@@ -445,6 +451,7 @@ static void close_bracket(LayoutContext* c, const Reading* r) {
     c->depth--;
   }
   if (head) c->state |= STATE_AFTER_TEMPLATE;
+  return head;
 }
 
 // Whether the innermost bracket is one whose lines are statements or
@@ -570,7 +577,12 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       int16_t statement_level = b->statement_level;
       uint8_t expression = b->saved_expression;
       uint8_t began_line = b->saved_began_line;
-      close_bracket(c, r);
+      bool head = close_bracket(c, r);
+      // The outermost head ends its line (template_heads_end_lines), not
+      // one of a template template parameter.
+      if (ModernMode::template_heads_end_lines && head && s->lines_as_read && !s->input_lines && innermost(c)->role != ROLE_TEMPLATE)
+        s->head_line_watch = 1;
+      if (t->kind == '}' && s->lines_as_read) note_enclosing_brace_lines(s);
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
       if (r->role == ROLE_LAMBDA) c->state |= STATE_LAMBDA;
@@ -719,8 +731,11 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
-  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
-         first != '}' && first != '{';
+  // Nor right after a '{' whose body keeps the input's lines: a second run
+  // would read the body as begun on the next line.
+  bool body_kept = k == '{' && s->input_lines;
+  return blank && !looks_ahead && !macro_line && !attribute_after_name && !body_kept && first != ')' &&
+         first != ']' && first != '}' && first != '{';
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
@@ -738,6 +753,7 @@ void modern_layout_reset(LayoutState* s) {
   // The habits are read off the input's spacing and lines; -b and -x
   // rebuild both, so they take the default forms.
   c->habits_read = !s->opt_reformat && !s->opt_strip;
+  s->lines_as_read = s->opt_reformat && !s->opt_strip;
   if (ModernMode::indents_from_context) s->line_indentation = line_indentation_in_context;
   if (ModernMode::lines_break_at_blanks_only) s->line_may_end = writer_line_may_end;
 }
