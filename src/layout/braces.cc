@@ -26,7 +26,7 @@ void open_brace_rule(LayoutState* s) {
   // a lambda's does; inside one the input placed every '{'.
   bool keeps_lines = brace_keeps_input_lines<Mode>(s, next);
   if constexpr (Mode::short_bodies_keep_input_lines) s->brace_keeps_lines = keeps_lines;
-  bool stays = list || keeps_lines || (Mode::short_bodies_keep_input_lines && s->input_lines);
+  bool stays = list || keeps_lines || (Mode::short_bodies_keep_input_lines && (s->lines_watch & LINES_KEPT_BRACE));
   if constexpr (Mode::lambda_brace_stays_on_line)
     stays = stays || (s->lines_as_read && s->layout.cur_role == ROLE_LAMBDA_BODY);
   if (!s->opt_brace_same_line && next->kind != '}' && s->out_column != 0 &&
@@ -59,7 +59,7 @@ void close_brace_rule(LayoutState* s) {
   s->after_close_brace = 1;
   // In a body that keeps the input's lines the '}' begins a line where it
   // began one in the input: the line end is owed already.
-  bool keeps_lines = Mode::short_bodies_keep_input_lines && s->input_lines;
+  bool keeps_lines = Mode::short_bodies_keep_input_lines && (s->lines_watch & LINES_KEPT_BRACE);
   if (s->prev_kind != '{' && s->out_column != 0 && s->opt_reformat && may_break_before<Mode>(s) && !keeps_lines)
     emit_line_end<Mode>(s);
   else if (!s->opt_strip && s->out_column != 0)

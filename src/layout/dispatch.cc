@@ -147,7 +147,7 @@ void format_token(LayoutState* s) {
     const Token* t = s->cur;
     // Once per input line, and inside a brace that keeps the input's lines.
     if constexpr (Mode::keeps_input_paragraphs)
-      if (s->lines_as_read && (t->after_gap | s->input_lines | s->head_line_watch | took_line_end(s->prev_kind)))
+      if ((t->after_gap | s->lines_watch) && s->lines_as_read)
         input_lines_before_token<Mode>(s);
     if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
     if constexpr (Mode::spaces_from_context)

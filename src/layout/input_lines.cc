@@ -64,17 +64,17 @@ static bool is_comment(const Token* t) { return t->kind == TK_BLOCK_COMMENT || t
 static void template_head_line(LayoutState* s, int ends) {
   const Token* t = s->cur;
   if (is_comment(t)) return;  // a comment after the head keeps its place
-  if (s->head_line_watch == 1) {
+  if (s->lines_watch & LINES_AFTER_HEAD) {
     owe_line_end(s);
     bool requires = t->kind == TK_WORD && t->length == 8 && memcmp(t->text, "requires", 8) == 0;
-    s->head_line_watch = requires ? 2 : 0;
+    s->lines_watch = static_cast<int16_t>((s->lines_watch & LINES_KEPT_BRACE) | (requires ? LINES_REQUIRES : 0));
     return;
   }
   if (t->kind == '{' || t->kind == ';') {
-    s->head_line_watch = 0;
+    s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
   } else if (ends > 0) {
     owe_line_end(s);
-    s->head_line_watch = 0;
+    s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
   }
 }
 
@@ -84,12 +84,14 @@ void input_lines_before_token(LayoutState* s) {
                 Mode::template_heads_end_lines);
   const Token* t = s->cur;
   int ends = input_line_ends(s);
-  if (s->input_lines) {
+  // Most lines begin after a statement's end, where nothing is to do.
+  if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE) return;
+  if (s->lines_watch & LINES_KEPT_BRACE) {
     keep_brace_line(s, ends);
   } else if (ends > 0 && begins_declaration(t) && line_holds_macro_use(&s->layout)) {
     owe_line_end(s);
   }
-  if (s->head_line_watch) template_head_line(s, ends);
+  if (s->lines_watch & (LINES_AFTER_HEAD | LINES_REQUIRES)) template_head_line(s, ends);
   if (ends >= 2) keep_empty_line(s);
 }
 
@@ -135,14 +137,22 @@ bool brace_joins_next(const LayoutState*, const Token* next) {
   return next->length == 5 && memcmp(w, "while", 5) == 0 && next->after_gap == 0;
 }
 
+void keep_brace_lines(LayoutState* s, bool keeps) {
+  if (keeps)
+    s->lines_watch |= LINES_KEPT_BRACE;
+  else
+    s->lines_watch &= static_cast<int16_t>(~LINES_KEPT_BRACE);
+}
+
 void note_enclosing_brace_lines(LayoutState* s) {
   const LayoutContext* c = &s->layout;
-  s->input_lines = 0;
+  keep_brace_lines(s, false);
   if (c->depth > LAYOUT_STACK_DEPTH) return;
+  // The braces' roles come last.
   for (int i = c->depth - 1; i >= 0; i--) {
     const OpenBracket* b = &c->open[i];
     if (b->role >= ROLE_BLOCK) {
-      s->input_lines = (b->detail & DETAIL_INPUT_LINES) != 0;
+      keep_brace_lines(s, (b->detail & DETAIL_INPUT_LINES) != 0);
       return;
     }
   }

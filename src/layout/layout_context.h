@@ -140,6 +140,13 @@ enum HabitId : uint8_t {
 
 enum { HABIT_VOTES = 5 };
 
+// LayoutState::lines_watch.
+enum : int16_t {
+  LINES_KEPT_BRACE = 1,  // the innermost open brace keeps the input's line ends inside it
+  LINES_AFTER_HEAD = 2,  // an outermost template head just closed: its declaration, or a requires clause, begins a line
+  LINES_REQUIRES = 4,    // a requires clause after a head is under way: it ends where its input line does
+};
+
 struct LayoutState;
 struct Reading;
 

@@ -41,13 +41,10 @@ struct LayoutState : Window, WriterState {
   // for the block comment after it, which then stays too, as on a rerun.
   int16_t comment_keeps_next;
   // layout/input_lines.cc, under -m -b without -x: the run keeps the
-  // input's lines where its reader sees them (lines_as_read); the innermost
-  // open brace keeps the input's line ends inside it (input_lines); a
-  // template head just closed, or a requires clause is under way, whose
-  // line the next token may have to begin (head_line_watch).
+  // input's lines where its reader sees them (lines_as_read); LINES_* of
+  // what the next token's line may depend on besides its input line's start.
   int16_t lines_as_read;
-  int16_t input_lines;
-  int16_t head_line_watch;
+  int16_t lines_watch;
   // The '{' being laid out keeps the input's line ends inside it: the brace
   // rule's reading, which the layout notes on the brace as it opens.
   int16_t brace_keeps_lines;

@@ -424,7 +424,7 @@ void open_bracket(LayoutState* s, const Reading* r) {
   }
   if (r->token->kind == '{') {
     if (s->brace_keeps_lines) b.detail |= DETAIL_INPUT_LINES;
-    s->input_lines = s->brace_keeps_lines;
+    keep_brace_lines(s, s->brace_keeps_lines);
     s->brace_keeps_lines = 0;
   }
   if (b.role == ROLE_BLOCK || b.role == ROLE_LAMBDA_BODY) c->function_depth++;
@@ -580,8 +580,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       bool head = close_bracket(c, r);
       // The outermost head ends its line (template_heads_end_lines), not
       // one of a template template parameter.
-      if (ModernMode::template_heads_end_lines && head && s->lines_as_read && !s->input_lines && innermost(c)->role != ROLE_TEMPLATE)
-        s->head_line_watch = 1;
+      bool outermost = innermost(c)->role != ROLE_TEMPLATE;
+      if (ModernMode::template_heads_end_lines && head && s->lines_as_read && !(s->lines_watch & LINES_KEPT_BRACE) && outermost)
+        s->lines_watch |= LINES_AFTER_HEAD;
       if (t->kind == '}' && s->lines_as_read) note_enclosing_brace_lines(s);
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
@@ -733,7 +734,7 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
   // Nor right after a '{' whose body keeps the input's lines: a second run
   // would read the body as begun on the next line.
-  bool body_kept = k == '{' && s->input_lines;
+  bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
   return blank && !looks_ahead && !macro_line && !attribute_after_name && !body_kept && first != ')' &&
          first != ']' && first != '}' && first != '{';
 }

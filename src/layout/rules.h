@@ -92,7 +92,9 @@ int comment_keeps_input_place(LayoutState* state);
 // catch, the while of a do.
 template <class Mode>
 bool brace_joins_next(const LayoutState* state, const Token* next);
-// After a '}': whether the brace now innermost keeps the input's lines.
+// Notes whether the innermost open brace keeps the input's lines; after a
+// '}', from the brace now innermost.
+void keep_brace_lines(LayoutState* state, bool keeps);
 void note_enclosing_brace_lines(LayoutState* state);
 
 // braces.cc
