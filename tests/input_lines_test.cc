@@ -121,6 +121,11 @@ TEST(InputLines, CommasAndTemplateHeads) {
        "template <typename T, typename... Args>\nclass Writer\n{\n    Writer(WritableFile* dest) : dest_(dest), "
        "block_offset_(0)\n    {\n        int a, b;\n        a = 1, b = 2;\n    }\n};\n",
        true},
+      {"a class's bases and a constructor's initializers the input began a line with keep it",
+       "class A\n    : public B {\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       "class A\n    : public B {\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       "class A\n    : public B\n{\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       true},
       {"the outermost template head ends its line, an inner one does not",
        "template <template <class> class TT> void g();\ntemplate <> struct H<int>;\n",
        "template <template <class> class TT>\nvoid g();\ntemplate <>\nstruct H<int>;\n", nullptr, false},

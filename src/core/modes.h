@@ -179,8 +179,9 @@ struct ModernMode {
   static constexpr bool commas_end_lines_in_enums_only = true;
   // With -b an empty line of the input stays one empty line (runs make
   // one); a comment keeps its place: after the code it followed, or at a
-  // line's start; a macro's use that stood on a line of its own keeps it.
-  // The default joins the input's lines.
+  // line's start; a macro's use that stood on a line of its own keeps it,
+  // and so does a constructor's initializer colon or a class's base colon
+  // that began an input line. The default joins the input's lines.
   static constexpr bool keeps_input_paragraphs = true;
   // With -b -l, else, catch and the while of `} while (x);` stay on the
   // line of the '}' before them; the default ends the line after a '}'.

@@ -1,7 +1,7 @@
 // Under -m -b, the lines a reader of the input sees, kept where -b's rules
 // would otherwise join or part them: an empty line, a comment's place, a
-// macro's use on a line of its own, a short body or a braced list as the
-// input wrote it, a template head's line. Each rule reads the line ends
+// macro's use on a line of its own, a head colon's line, a short body or a
+// braced list as the input wrote it, a template head's line. Each rule reads the line ends
 // the scan skipped before a token (Token::after_gap), so it runs once per
 // input line, once per brace, or inside a brace that keeps its lines.
 #include <cstring>
@@ -85,10 +85,14 @@ void input_lines_before_token(LayoutState* s) {
   const Token* t = s->cur;
   int ends = input_line_ends(s);
   // Most lines begin after a statement's end, where nothing is to do.
-  if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE) return;
+  if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE && t->kind != TK_COLON) return;
   if (s->lines_watch & LINES_KEPT_BRACE) {
     keep_brace_line(s, ends);
   } else if (ends > 0 && begins_declaration(t) && line_holds_macro_use(&s->layout)) {
+    owe_line_end(s);
+  } else if (ends > 0 && t->kind == TK_COLON && head_colon_here(&s->layout)) {
+    // A constructor's initializers or a class's bases from a line of
+    // their own, as the input had them.
     owe_line_end(s);
   }
   if (s->lines_watch & (LINES_AFTER_HEAD | LINES_REQUIRES)) template_head_line(s, ends);

@@ -82,12 +82,16 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
   b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
 }
 
-// A constructor's initializer colon or a class's base colon.
-static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+bool head_colon_here(const LayoutContext* c) {
   const OpenBracket* b = innermost(c);
-  return r->sort == SORT_COLON && b->ternaries == 0 && holds_statements(b->role) &&
+  return b->ternaries == 0 && holds_statements(b->role) &&
          (c->prev == SORT_CLOSE || c->prev == SORT_NAME || c->prev == SORT_TRAILING || c->prev == SORT_CV ||
           c->prev == SORT_TIGHT_KEYWORD);
+}
+
+// A constructor's initializer colon or a class's base colon.
+static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+  return r->sort == SORT_COLON && head_colon_here(c);
 }
 
 // A line that a template head or a control statement's brace begins
