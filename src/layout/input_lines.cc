@@ -32,13 +32,11 @@ static void keep_empty_line(LayoutState* s) {
 }
 
 // Inside a brace that keeps the input's lines, a token begins an output
-// line exactly where it began an input line: the line ends the rules owe
-// there are dropped.
+// line exactly where it began an input line, with one line end, as the
+// wrap writes one there, which a second run reads so: the line ends the
+// rules owe are dropped.
 static void keep_brace_line(LayoutState* s, int ends) {
-  if (ends == 0)
-    s->pending_newlines = 0;
-  else
-    owe_line_end(s);
+  s->pending_newlines = ends > 0 && s->out_column > 0 ? 1 : 0;
 }
 
 // Whether the output line holds only a macro's use with no ';' (Q_OBJECT,
