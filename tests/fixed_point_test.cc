@@ -84,6 +84,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a '{' at the input's end, which a line end follows in the output", "f() {", {"-m", "-b"}},
       {"a block right after a '{' whose body keeps its lines", "void f() { {\nx;\n}\n}", {"-m", "-b"}},
       {"empty lines after a splice, which continues its line", "a \\\n\n\nx;", {"-m", "-b"}},
+      {"a name after import on a line of its own, which the module rule parts from it", "import\rt", {"-m", "-b"}},
+      {"... and after a comment on a line of its own there", "import\r/**/\x9b", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -81,6 +81,9 @@ void input_lines_before_token(LayoutState* s) {
   static_assert(Mode::keeps_input_paragraphs && Mode::short_bodies_keep_input_lines &&
                 Mode::template_heads_end_lines);
   const Token* t = s->cur;
+  // After a module word that began its line, the module rule alone
+  // decides the line (continuations.cc).
+  if (s->module_word_line) return;
   int ends = input_line_ends(s);
   // Most lines begin after a statement's end, where nothing is to do.
   if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE && t->kind != TK_COLON) return;
