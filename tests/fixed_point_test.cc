@@ -81,6 +81,14 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a '->' after a '}', which -b ends its line: no trailing return type", "}->b{", {"-m", "-b"}},
       {"... the same under -l", "x }->b{", {"-m", "-b", "-l"}},
       {"a block comment before a directive on its line, which begins its own line", "\f/**/#", {"-m"}},
+      {"a body begun on the '{'s line, which the wrap may not part from it",
+       "struct S { int " + std::string(55, 'n') + "() { return x; } };", {"-m", "-b"}},
+      {"a label right after a '{' on its line, which begins a line", "class A { public:\nint x;\n};", {"-m", "-b"}},
+      {"a '{' at the input's end, which a line end follows in the output", "f() {", {"-m", "-b"}},
+      {"a block right after a '{' whose body keeps its lines", "void f() { {\nx;\n}\n}", {"-m", "-b"}},
+      {"empty lines after a splice, which continues its line", "a \\\n\n\nx;", {"-m", "-b"}},
+      {"a name after import on a line of its own, which the module rule parts from it", "import\rt", {"-m", "-b"}},
+      {"... and after a comment on a line of its own there", "import\r/**/\x9b", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -264,8 +264,8 @@ TEST(ModernConventions, BracedLists) {
        {"-m"},
        "void f() {\n    x = T{0};\n    y = std::vector<int>{1, 2};\n    p = new int[3]{1, 2, 3};\n    g({1, 2});\n"
        "    struct S { int x; };\n}\nstruct B final { int y; };\nauto f() -> T { return {}; }\nint a[] = {1, 2};\n"},
-      {"with -b a list's '{' stays on its line", "x = T{1};\nint a[] = {1};\n", {"-m", "-b", "-l"},
-       "x = T{\n    1\n};\n\nint a[] = {\n    1\n};\n"},
+      {"with -b a list's '{' stays on its line", "x = T{\n1};\nint a[] = {\n1\n};\n", {"-m", "-b", "-l"},
+       "x = T{\n    1};\nint a[] = {\n    1\n};\n"},
   });
 }
 
@@ -279,7 +279,7 @@ TEST(ModernConventions, Indentation) {
        "    int a[] = {\n        1, 2,\n        3,\n    };\n    U_NAMESPACE_BEGIN\n    int z;\n    FOO(x)\n    int w;\n"
        "    // says why\n    h();\n}\n"},
       {"with -b a lambda's or list's '}' keeps what follows it on its line",
-       "void f() {\ng([](int x) {\nreturn x;\n});\nauto l = [] { return 1; }();\nx = T{1} + 1;\n}\n",
+       "void f() {\ng([](int x) {\nreturn x;\n});\nauto l = [] {\nreturn 1; }();\nx = T{\n1\n} + 1;\n}\n",
        {"-m", "-b", "-l"},
        "void f() {\n    g([](int x) {\n        return x;\n    });\n    auto l = [] {\n        return 1;\n    }();\n"
        "    x = T{\n        1\n    } + 1;\n}\n"},
@@ -289,7 +289,7 @@ TEST(ModernConventions, Indentation) {
        "        case 1: x();\n    }\n}\ntemplate <class T>\n    void g();\n",
        {"-m", "-b", "-l"},
        "namespace n {\nint x;\nclass A {\npublic:\n    int a;\n};\n}\n\nvoid f() {\n    switch (a) {\n    case 1:\n"
-       "        x();\n    }\n}\n\ntemplate <class T> void g();\n"},
+       "        x();\n    }\n}\n\ntemplate <class T>\nvoid g();\n"},
   });
 }
 

@@ -40,7 +40,7 @@ TEST(ModernLayout, TodaysTokensComeOutWhole) {
       // Where the rules leave no blank, two tokens that would read as one
       // are still parted.
       {"x = a - -b;", "x = a - -b;\n", "x = a - -b;\n", "x=a- -b;\n"},
-      {"a = b / /* c */ 2;", "a = b / /* c */ 2;\n", "a = b / /* c */\n    2;\n", "a=b/2;\n"},
+      {"a = b / /* c */ 2;", "a = b / /* c */ 2;\n", "a = b / /* c */ 2;\n", "a=b/2;\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -54,7 +54,7 @@ TEST(ModernLayout, LineEndsAndOddBytes) {
   expect_cases({
       {"CR LF stays CR LF when the first line end is one", "int a;\r\nint  b;\r\n", {"-m"},
        "int a;\r\nint b;\r\n"},
-      {"and so does every line end written", "{ x; }\r\n", {"-m", "-b"}, "{\r\n    x;\r\n}\r\n"},
+      {"and so does every line end written", "{\r\nx; y;\r\n}\r\n", {"-m", "-b"}, "{\r\n    x;\r\n    y;\r\n}\r\n"},
       {"a file of LF gets LF", "a;\nb;\r\n", {"-m"}, "a;\nb;\n"},
       {"Ctrl-Z is a character, and what follows it is kept", "a;\x1a b;\n", {"-m"}, "a; \x1a b;\n"},
       {"a comment longer than 799 characters", "/*" + std::string(1200, 'c') + "*/\nx;\n",

@@ -94,7 +94,7 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
       {"-b: a formatted line that holds a comment over lines keeps the output's columns", {"-b"},
        "void f() {\n  x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n  4); /* a\n     b */\n}\n",
        "void f()\n{\n    x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n"
-       "           4); /* a\n              b */\n}\n"},
+       "                         4); /* a\n                            b */\n}\n"},
       {"-b -l", {"-b", "-l"},
        "void f() {\nif (x) {\n// plim off\n  a( 1 );\n// plim on\nb(2); }\n}\n",
        "void f() {\n    if (x) {\n// plim off\n  a( 1 );\n// plim on\n        b(2);\n    }\n}\n"},
@@ -102,7 +102,7 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
        "int  a ; // gone\n// plim off\nint  b ; // stays\n// plim on\nint  c ;\n",
        "int a;\n// plim off\nint  b ; // stays\n// plim on\nint c;\n"},
       {"CR LF: the line ends the splice adds are CR LF too", {"-b"},
-       "void f() { a(1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n",
+       "void f() {\r\na(1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n",
        "void f()\r\n{\r\n    a(1,\r\n  /* plim off */ 2 ,\r\n  /* plim on */ 3); }\r\n"},
   };
   for (const SpliceCase& c : cases) {

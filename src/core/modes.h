@@ -162,6 +162,34 @@ struct ModernMode {
   // the input's blanks on both sides; none moves to a line of its own. The
   // default sets such a comment on a 10-column grid from column 35.
   static constexpr bool comments_keep_input_gaps = true;
+
+  // -b's line structure as a reader of the input sees it (layout/input_lines.cc).
+  // A brace whose body the input goes on with on the '{'s line, and every
+  // braced list, keeps the input's line ends inside it and no others: the
+  // brace, ';' and ',' rules end no line there (`int size() const { return
+  // n_; }`, `{1, 2, 3}`), and its '{' stays on its line. The default moves
+  // every '{' and ends a line after it, each ';' and the '}'.
+  static constexpr bool short_bodies_keep_input_lines = true;
+  // With -b a lambda's '{' stays on the line of its introducer, also
+  // without -l; the default moves it as any '{'.
+  static constexpr bool lambda_brace_stays_on_line = true;
+  // With -b a ',' ends a line only in an enum's body written over lines,
+  // one enumerator a line: not in a declaration's declarators or a
+  // constructor's initializers. The default: wherever it ends a statement.
+  static constexpr bool commas_end_lines_in_enums_only = true;
+  // With -b an empty line of the input stays one empty line (runs make
+  // one); a comment keeps its place: after the code it followed, or at a
+  // line's start; a macro's use that stood on a line of its own keeps it,
+  // and so does a constructor's initializer colon or a class's base colon
+  // that began an input line. The default joins the input's lines.
+  static constexpr bool keeps_input_paragraphs = true;
+  // With -b -l, else, catch and the while of `} while (x);` stay on the
+  // line of the '}' before them; the default ends the line after a '}'.
+  static constexpr bool else_joins_close_brace = true;
+  // With -b the outermost template head ends its line, and a requires
+  // clause the input ended with its line keeps its own line; the default
+  // joins them with the declaration.
+  static constexpr bool template_heads_end_lines = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -219,6 +247,13 @@ struct DefaultMode {
   static constexpr bool inner_braces_end_no_line = false;
   static constexpr bool lines_break_at_blanks_only = false;
   static constexpr bool comments_keep_input_gaps = false;
+
+  static constexpr bool short_bodies_keep_input_lines = false;
+  static constexpr bool lambda_brace_stays_on_line = false;
+  static constexpr bool commas_end_lines_in_enums_only = false;
+  static constexpr bool keeps_input_paragraphs = false;
+  static constexpr bool else_joins_close_brace = false;
+  static constexpr bool template_heads_end_lines = false;
 };
 
 #endif

@@ -61,7 +61,9 @@ struct Token {
   int16_t start_column;        // input column of the first character
   int32_t length;              // characters of text
   int32_t width;               // characters before the first line feed
-  int16_t after_gap;           // -m: a line end or comment read as blanks came right before it
+  // -m: a line end or comment read as blanks came right before it; with
+  // -b the line ends skipped, 2 for an empty line or more.
+  int16_t after_gap;
   int16_t taken_as_prefix;     // the layout took this operator as prefix; 0 as scanned
   int16_t flags;               // -m: TOKEN_ bits, as scanned
   int16_t dropped_lines;       // -m -x: line ends of the comments dropped right before it

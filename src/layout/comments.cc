@@ -227,7 +227,11 @@ void block_comment_rule(LayoutState* s) {
   bool after_kept = Mode::continuations_never_begin_lines && s->opt_strip && s->out_column > 0 &&
                     s->written_kind == TK_BLOCK_COMMENT && s->comments_after_code;
   if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays || after_kept)) return;
-  if (!stays) {
+  bool by_input = Mode::keeps_input_paragraphs && s->lines_as_read;
+  int owed_after = 0;
+  if (!stays && by_input) {
+    owed_after = comment_keeps_input_place<Mode>(s);
+  } else if (!stays) {
     break_after_top_level_block<Mode>(s);
     if (s->opt_reformat && s->prev_kind == TK_NEWLINE && s->out_column > 0)
       emit_line_end<Mode>(s);
@@ -243,8 +247,15 @@ void block_comment_rule(LayoutState* s) {
   s->after_splice = 0;
   if (keeps_column_1(s, start)) s->extra_level = 0;
   if constexpr (Mode::continuations_never_begin_lines) s->comments_after_code = after_code && stays;
-  // No line end before what must stay on the line.
-  if (s->opt_reformat && !next_kept) emit_line_end<Mode>(s);
+  // No line end before what must stay on the line. Kept where the input
+  // had it, the comment ends its line where its input line ended, and
+  // what was owed before it goes after it.
+  if (by_input && !next_kept) {
+    if (owed_after == 0 && next_token<Mode>(s)->after_gap) owed_after = 1;
+    s->pending_newlines = static_cast<int16_t>(owed_after);
+  } else if (s->opt_reformat && !next_kept) {
+    emit_line_end<Mode>(s);
+  }
 }
 
 template <class Mode>
@@ -254,7 +265,11 @@ void line_comment_rule(LayoutState* s) {
   bool next_kept = false;
   bool stays = comment_stays<Mode>(s, false, &next_kept);
   if (s->opt_strip && !strip_keeps_comment<Mode>(s, stays)) return;
-  if (!stays) break_after_top_level_block<Mode>(s);
+  int owed_after = 0;
+  if (!stays && Mode::keeps_input_paragraphs && s->lines_as_read)
+    owed_after = comment_keeps_input_place<Mode>(s);
+  else if (!stays)
+    break_after_top_level_block<Mode>(s);
   s->after_close_brace = 0;
   if (!s->opt_strip) place_cur_comment<Mode>(s, start, stays);
   part_comment_from_splice<Mode>(s);
@@ -263,6 +278,7 @@ void line_comment_rule(LayoutState* s) {
   else
     emit_token<Mode>(s, s->cur);
   emit_line_end<Mode>(s);
+  if (owed_after > 1) s->pending_newlines = static_cast<int16_t>(owed_after - 1);
   if (keeps_column_1(s, start)) s->extra_level = 0;
   end_input_line(s);  // the line end this comment consumed never arrives as a token
 }

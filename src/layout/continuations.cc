@@ -42,7 +42,11 @@ void before_token_rule(LayoutState* s) {
   // Blanks of other kinds, block comments and splices between leave the
   // question open, as the scan looks past them for a module line.
   if (s->module_word_line && !passed_over_by_module_line(t->kind)) {
-    if (makes_module_line(s->module_word_line, t)) emit_line_end<Mode>(s);
+    if (makes_module_line(s->module_word_line, t)) {
+      emit_line_end<Mode>(s);
+      // The line end owed before the token, as the input's, is this one.
+      if (s->lines_as_read && s->pending_newlines > 0) s->pending_newlines--;
+    }
     s->module_word_line = 0;
   }
   if (continues) {

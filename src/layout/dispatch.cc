@@ -145,6 +145,10 @@ void format_token(LayoutState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   if constexpr (Mode::continuations_never_begin_lines) {
     const Token* t = s->cur;
+    // Once per input line, and inside a brace that keeps the input's lines.
+    if constexpr (Mode::keeps_input_paragraphs)
+      if ((t->after_gap | s->lines_watch) && s->lines_as_read)
+        input_lines_before_token<Mode>(s);
     if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
     if constexpr (Mode::spaces_from_context)
       format_in_context<Mode>(s);

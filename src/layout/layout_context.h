@@ -99,6 +99,7 @@ enum : uint8_t {
   DETAIL_CASE_BLOCK = 4,  // a block that a case label opens on its line
   DETAIL_FOR_BODY = 8,    // a for's control paren past its declaration: after ';' or ':'
   DETAIL_DEFAULT = 16,    // a template list after '=': a parameter's default
+  DETAIL_INPUT_LINES = 32,  // a brace whose body keeps the input's line ends (short_bodies_keep_input_lines)
 };
 
 struct OpenBracket {
@@ -138,6 +139,13 @@ enum HabitId : uint8_t {
 };
 
 enum { HABIT_VOTES = 5 };
+
+// LayoutState::lines_watch.
+enum : int16_t {
+  LINES_KEPT_BRACE = 1,  // the innermost open brace keeps the input's line ends inside it
+  LINES_AFTER_HEAD = 2,  // an outermost template head just closed: its declaration, or a requires clause, begins a line
+  LINES_REQUIRES = 4,    // a requires clause after a head is under way: it ends where its input line does
+};
 
 struct LayoutState;
 struct Reading;

@@ -40,6 +40,14 @@ struct LayoutState : Window, WriterState {
   // continuations_never_begin_lines: the block comment written last stayed
   // for the block comment after it, which then stays too, as on a rerun.
   int16_t comment_keeps_next;
+  // layout/input_lines.cc, under -m -b without -x: the run keeps the
+  // input's lines where its reader sees them (lines_as_read); LINES_* of
+  // what the next token's line may depend on besides its input line's start.
+  int16_t lines_as_read;
+  int16_t lines_watch;
+  // The '{' being laid out keeps the input's line ends inside it: the brace
+  // rule's reading, which the layout notes on the brace as it opens.
+  int16_t brace_keeps_lines;
   LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
 };
 

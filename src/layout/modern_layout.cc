@@ -82,12 +82,16 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
   b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
 }
 
-// A constructor's initializer colon or a class's base colon.
-static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+bool head_colon_here(const LayoutContext* c) {
   const OpenBracket* b = innermost(c);
-  return r->sort == SORT_COLON && b->ternaries == 0 && holds_statements(b->role) &&
+  return b->ternaries == 0 && holds_statements(b->role) &&
          (c->prev == SORT_CLOSE || c->prev == SORT_NAME || c->prev == SORT_TRAILING || c->prev == SORT_CV ||
           c->prev == SORT_TIGHT_KEYWORD);
+}
+
+// A constructor's initializer colon or a class's base colon.
+static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+  return r->sort == SORT_COLON && head_colon_here(c);
 }
 
 // A line that a template head or a control statement's brace begins
@@ -424,6 +428,11 @@ void open_bracket(LayoutState* s, const Reading* r) {
   } else {
     b.body_level = static_cast<int16_t>(b.line_level + 1);
   }
+  if (r->token->kind == '{') {
+    if (s->brace_keeps_lines) b.detail |= DETAIL_INPUT_LINES;
+    keep_brace_lines(s, s->brace_keeps_lines);
+    s->brace_keeps_lines = 0;
+  }
   if (b.role == ROLE_BLOCK || b.role == ROLE_LAMBDA_BODY) c->function_depth++;
   if (c->depth < LAYOUT_STACK_DEPTH) {
     c->open[c->depth] = b;
@@ -436,7 +445,8 @@ void open_bracket(LayoutState* s, const Reading* r) {
   if (c->depth < INT16_MAX) c->depth++;
 }
 
-static void close_bracket(LayoutContext* c, const Reading* r) {
+// Returns whether it closed a template head.
+static bool close_bracket(LayoutContext* c, const Reading* r) {
   const OpenBracket* b = innermost(c);
   if ((b->role == ROLE_BLOCK || b->role == ROLE_LAMBDA_BODY) && c->function_depth > 0) c->function_depth--;
   bool head = b->flags & BRACKET_TEMPLATE_HEAD;
@@ -447,6 +457,7 @@ static void close_bracket(LayoutContext* c, const Reading* r) {
     c->depth--;
   }
   if (head) c->state |= STATE_AFTER_TEMPLATE;
+  return head;
 }
 
 // Whether the innermost bracket is one whose lines are statements or
@@ -572,7 +583,13 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       int16_t statement_level = b->statement_level;
       uint8_t expression = b->saved_expression;
       uint8_t began_line = b->saved_began_line;
-      close_bracket(c, r);
+      bool head = close_bracket(c, r);
+      // The outermost head ends its line (template_heads_end_lines), not
+      // one of a template template parameter.
+      bool outermost = innermost(c)->role != ROLE_TEMPLATE;
+      if (ModernMode::template_heads_end_lines && head && s->lines_as_read && !(s->lines_watch & LINES_KEPT_BRACE) && outermost)
+        s->lines_watch |= LINES_AFTER_HEAD;
+      if (t->kind == '}' && s->lines_as_read) note_enclosing_brace_lines(s);
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
       if (r->role == ROLE_LAMBDA) c->state |= STATE_LAMBDA;
@@ -721,8 +738,11 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
-  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
-         first != '}' && first != '{';
+  // Nor right after a '{' whose body keeps the input's lines: a second run
+  // would read the body as begun on the next line.
+  bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
+  return blank && !looks_ahead && !macro_line && !attribute_after_name && !body_kept && first != ')' &&
+         first != ']' && first != '}' && first != '{';
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
@@ -740,6 +760,7 @@ void modern_layout_reset(LayoutState* s) {
   // The habits are read off the input's spacing and lines; -b and -x
   // rebuild both, so they take the default forms.
   c->habits_read = !s->opt_reformat && !s->opt_strip;
+  s->lines_as_read = s->opt_reformat && !s->opt_strip;
   if (ModernMode::indents_from_context) s->line_indentation = line_indentation_in_context;
   if (ModernMode::lines_break_at_blanks_only) s->line_may_end = writer_line_may_end;
 }

@@ -95,6 +95,10 @@ bool blank_before(LayoutState* state, Reading* r);
 // blank, so it reads every line end as the first run read what stood
 // there. With -x, which reads no blanks, any two tokens may be parted.
 bool line_may_end_before(const LayoutState* state, const Token* token, bool blank);
+// Whether a ':' here would be a constructor's initializer colon or a
+// class's base colon: after a closer, a name, a trailing or cv word or a
+// tight keyword, with no '?' open, where statements stand.
+bool head_colon_here(const LayoutContext* c);
 // The record of the bracket the current token opens, pushed.
 void open_bracket(LayoutState* state, const Reading* r);
 

@@ -6,7 +6,7 @@
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
 template <class Mode>
-static void end_of_item(LayoutState* s) {
+static void end_of_item(LayoutState* s, bool comma) {
   emit_token<Mode>(s, s->cur);
   s->pending_newlines = 0;
   bool bracketed = s->paren_depth != 0;
@@ -14,7 +14,12 @@ static void end_of_item(LayoutState* s) {
     bracketed = bracketed || innermost(&s->layout)->role == ROLE_TEMPLATE;
   if (!bracketed) {
     s->at_statement_start = 1;
-    if (s->opt_reformat) s->pending_newlines = 1;
+    bool ends_line = s->opt_reformat;
+    // Declarators and a constructor's initializers go on after a ',':
+    // only an enum's body has an item a line.
+    if constexpr (Mode::commas_end_lines_in_enums_only)
+      if (comma && s->lines_as_read) ends_line = innermost(&s->layout)->role == ROLE_ENUM;
+    if (ends_line) s->pending_newlines = 1;
   }
   if (s->opt_reformat && s->brace_depth == 0 && s->after_close_brace)
     s->pending_newlines++;
@@ -22,10 +27,10 @@ static void end_of_item(LayoutState* s) {
 }
 
 template <class Mode>
-void semicolon_rule(LayoutState* s) { end_of_item<Mode>(s); }
+void semicolon_rule(LayoutState* s) { end_of_item<Mode>(s, false); }
 
 template <class Mode>
-void comma_rule(LayoutState* s) { end_of_item<Mode>(s); }
+void comma_rule(LayoutState* s) { end_of_item<Mode>(s, true); }
 
 template <class Mode>
 void open_paren_rule(LayoutState* s) {

@@ -62,6 +62,41 @@ PLIM_INLINE bool ends_in_backslash(const Token* t) {
 template <class Mode>
 void default_rule(LayoutState* state);
 
+// input_lines.cc: under -m -b without -x (lines_as_read).
+// Whether a token of this kind takes its line end with it: a line
+// comment, a directive, a quote left open.
+PLIM_INLINE bool took_line_end(TokenKind k) {
+  return k == TK_LINE_COMMENT || k == TK_PREPROCESSOR || k == TK_UNCLOSED;
+}
+// The input's line ends right before cur, the one a line comment or a
+// quote left open took included: 2 for an empty line or more.
+int input_line_ends(const LayoutState* state);
+// Before cur's rule, where cur begins an input line, inside a brace that
+// keeps the input's lines, or after a template head: the line ends owed
+// as the input's reader sees them. Compiled for ModernMode only.
+template <class Mode>
+void input_lines_before_token(LayoutState* state);
+// Whether the '{' being laid out keeps the input's line ends inside it:
+// a braced list's, or one the input goes on after on its line.
+template <class Mode>
+bool brace_keeps_input_lines(const LayoutState* state, const Token* next);
+// Whether a comment after the '{' on its input line ends the brace's line.
+template <class Mode>
+bool comment_ends_brace_line(const LayoutState* state, const Token* next);
+// Before a comment that need not stay on its line: one that began an
+// input line begins an output line; one after code stays after it, and
+// the line ends owed before it are returned, to go after it.
+template <class Mode>
+int comment_keeps_input_place(LayoutState* state);
+// Whether the '}' keeps the next token on its line (under -l): else,
+// catch, the while of a do.
+template <class Mode>
+bool brace_joins_next(const LayoutState* state, const Token* next);
+// Notes whether the innermost open brace keeps the input's lines; after a
+// '}', from the brace now innermost.
+void keep_brace_lines(LayoutState* state, bool keeps);
+void note_enclosing_brace_lines(LayoutState* state);
+
 // braces.cc
 template <class Mode>
 void open_brace_rule(LayoutState* state);

@@ -885,13 +885,15 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   // before; blanks alone never stand between a splice and the next token,
   // as the splice holds them.
   bool skipped = after_comment;
+  int16_t line_ends = 0;
   while (ch == '\n' && Mode::line_ends_read_as_blanks && c->scan->opt_reformat_or_strip) {
     c->scan->line_has_code = 0;
     skipped = true;
+    if (line_ends < 2) line_ends++;
     ch = first_visible(c);
   }
   Token* t = c->token;
-  t->after_gap = skipped;
+  t->after_gap = line_ends > 0 ? line_ends : skipped;
   bool blank_before = skipped || c->pos - 1 != begin;
   t->flags = blank_before ? TOKEN_AFTER_BLANK : 0;
   // The token after a lone backslash keeps its place after it; so do the

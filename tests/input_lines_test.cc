@@ -1,0 +1,170 @@
+// -m -b rebuilds lines as a reader of the input expects them: braced
+// lists, lambdas and short bodies stay as the input wrote them on a line,
+// else, catch and a do's while follow their '}' under -l, commas part no
+// declaration, and the input's empty lines, comments, macro lines and
+// template heads keep their lines. Each row holds its -m -b -l and -m -b
+// outputs; every output is a fixed point with no line ending in a blank
+// and, where clang is installed, the input's program by clang's lexer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/format.h"
+#include "support/same_program.h"
+
+namespace {
+
+using Options = std::vector<std::string>;
+
+std::string output_faults(const std::string& input, const std::string& out, const Options& options) {
+  std::string faults;
+  if (formatted(out, options) != out) faults += "formatting the output again changes it; ";
+  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
+    faults += "a line ends in a blank; ";
+  if (clang_lexer_available()) {
+    std::string difference = program_difference(input, out);
+    if (!difference.empty()) faults += "the program changed: " + difference;
+  }
+  return faults;
+}
+
+struct Row {
+  const char* name;
+  const char* input;
+  const char* same_line;  // -m -b -l
+  const char* apart;      // -m -b; null: as -m -b -l
+  bool modern_keeps;      // -m leaves the input as it stands
+};
+
+void expect_rows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string input = row.input;
+    const struct {
+      Options options;
+      const char* expected;
+    } runs[] = {
+        {{"-m", "-b", "-l"}, row.same_line},
+        {{"-m", "-b"}, row.apart ? row.apart : row.same_line},
+    };
+    for (const auto& run : runs) {
+      SCOPED_TRACE(run.options.size() == 3 ? "-m -b -l" : "-m -b");
+      std::string out = formatted(input, run.options);
+      EXPECT_EQ(out, run.expected);
+      EXPECT_EQ(output_faults(input, out, run.options), "");
+    }
+    if (row.modern_keeps) {
+      EXPECT_EQ(formatted(input, {"-m"}), input);
+    }
+  }
+}
+
+TEST(InputLines, ListsAndEnums) {
+  expect_rows({
+      {"a braced list's items stay on its line",
+       "void f() {\n    std::vector<int> v = {1, 2, 3};\n    g({1, 2}, {3, 4});\n    x = T{1, {2, 3}};\n}\n",
+       "void f() {\n    std::vector<int> v = {1, 2, 3};\n    g({1, 2}, {3, 4});\n    x = T{1, {2, 3}};\n}\n",
+       "void f()\n{\n    std::vector<int> v = {1, 2, 3};\n    g({1, 2}, {3, 4});\n    x = T{1, {2, 3}};\n}\n",
+       true},
+      {"a list written one item a line, with a trailing comma, stays so",
+       "int a[] = {\n    1,\n    2,\n};\nint b;\n", "int a[] = {\n    1,\n    2,\n};\nint b;\n", nullptr, true},
+      {"a list's rows stay rows, and its '}' on the line the input gave it",
+       "int a[] = {\n    1, 2,\n    3, 4};\n", "int a[] = {\n    1, 2,\n    3, 4};\n", nullptr, true},
+      {"an enum the input wrote on one line stays on it", "enum class Color { red, green, blue };\n",
+       "enum class Color { red, green, blue };\n", nullptr, true},
+      {"an enum over lines is one enumerator a line", "enum E {\n    a, b,\n    c = f(1, 2),\n};\n",
+       "enum E {\n    a,\n    b,\n    c = f(1, 2),\n};\n", "enum E\n{\n    a,\n    b,\n    c = f(1, 2),\n};\n", false},
+  });
+}
+
+TEST(InputLines, LambdasAndShortBodies) {
+  expect_rows({
+      {"a lambda the input wrote on one line stays on it",
+       "void f() {\n    std::sort(v.begin(), v.end(), [](int a, int b) { return a < b; });\n}\n",
+       "void f() {\n    std::sort(v.begin(), v.end(), [](int a, int b) { return a < b; });\n}\n",
+       "void f()\n{\n    std::sort(v.begin(), v.end(), [](int a, int b) { return a < b; });\n}\n", true},
+      {"a longer lambda keeps its '{' on its line, also without -l, and its '}' begins the line of what follows",
+       "void f() {\n    g([&](int x) {\n        a += x;\n        b += x;\n    }, y);\n}\n",
+       "void f() {\n    g([&](int x) {\n        a += x;\n        b += x;\n    }, y);\n}\n",
+       "void f()\n{\n    g([&](int x) {\n        a += x;\n        b += x;\n    }, y);\n}\n", true},
+      {"a body the input wrote on one line stays on it",
+       "struct S {\n    int size() const { return n_; }\n    void clear() { n_ = 0; m_ = 0; }\n    int n_, m_;\n};\n",
+       "struct S {\n    int size() const { return n_; }\n    void clear() { n_ = 0; m_ = 0; }\n    int n_, m_;\n};\n",
+       "struct S\n{\n    int size() const { return n_; }\n    void clear() { n_ = 0; m_ = 0; }\n    int n_, m_;\n};\n",
+       true},
+      {"a body the input began on the '{'s line keeps the input's lines",
+       "void f() { a();\n    b(); }\n", "void f() { a();\n    b(); }\n", nullptr, true},
+      {"else, catch and a do's while stay after their '}' with -l",
+       "void f() {\n    if (a) {\n        x();\n    } else {\n        y();\n    }\n    try {\n        z();\n    } "
+       "catch (...) {\n        w();\n    }\n    do {\n        q();\n    } while (x);\n}\n",
+       "void f() {\n    if (a) {\n        x();\n    } else {\n        y();\n    }\n    try {\n        z();\n    } "
+       "catch (...) {\n        w();\n    }\n    do {\n        q();\n    } while (x);\n}\n",
+       "void f()\n{\n    if (a)\n    {\n        x();\n    }\n    else\n    {\n        y();\n    }\n    try\n    {\n"
+       "        z();\n    }\n    catch (...)\n    {\n        w();\n    }\n    do\n    {\n        q();\n    }\n"
+       "    while (x);\n}\n",
+       true},
+      {"a while after a block on a line of its own is a loop of its own",
+       "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",
+       "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",
+       "void f()\n{\n    {\n        x();\n    }\n    while (y)\n    {\n        z();\n    }\n}\n", true},
+  });
+}
+
+TEST(InputLines, CommasAndTemplateHeads) {
+  expect_rows({
+      {"commas part no template list, declaration or constructor's initializers",
+       "template <typename T, typename... Args>\nclass Writer {\n    Writer(WritableFile* dest) : dest_(dest), "
+       "block_offset_(0) {\n        int a, b;\n        a = 1, b = 2;\n    }\n};\n",
+       "template <typename T, typename... Args>\nclass Writer {\n    Writer(WritableFile* dest) : dest_(dest), "
+       "block_offset_(0) {\n        int a, b;\n        a = 1, b = 2;\n    }\n};\n",
+       "template <typename T, typename... Args>\nclass Writer\n{\n    Writer(WritableFile* dest) : dest_(dest), "
+       "block_offset_(0)\n    {\n        int a, b;\n        a = 1, b = 2;\n    }\n};\n",
+       true},
+      {"a class's bases and a constructor's initializers the input began a line with keep it",
+       "class A\n    : public B {\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       "class A\n    : public B {\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       "class A\n    : public B\n{\n    A(int x)\n        : x_(x), y_(0) {}\n    A() : x_(0) {}\n    int x_, y_;\n};\n",
+       true},
+      {"the outermost template head ends its line, an inner one does not",
+       "template <template <class> class TT> void g();\ntemplate <> struct H<int>;\n",
+       "template <template <class> class TT>\nvoid g();\ntemplate <>\nstruct H<int>;\n", nullptr, false},
+      {"a requires clause the input ended with its line keeps a line at the head's level",
+       "template <class T>\n    requires C<T>\nvoid h(T);\n", "template <class T>\nrequires C<T>\nvoid h(T);\n",
+       nullptr, false},
+      {"a member template's head inside a class",
+       "struct S {\n    template <class T> T get() const;\n};\n",
+       "struct S {\n    template <class T>\n    T get() const;\n};\n",
+       "struct S\n{\n    template <class T>\n    T get() const;\n};\n", false},
+  });
+}
+
+TEST(InputLines, ParagraphsCommentsAndMacroLines) {
+  expect_rows({
+      {"an empty line stays one, a run of them too", "int a;\n\n\n\nint b;\nint c;\n#include <x>\n\nint d;\n",
+       "int a;\n\nint b;\nint c;\n#include <x>\n\nint d;\n", nullptr, false},
+      {"an empty line inside a block and after a line comment",
+       "void f() {\n    a();\n\n    // then\n    b();  // this\n\n    c();\n}\n",
+       "void f() {\n    a();\n\n    // then\n    b();  // this\n\n    c();\n}\n",
+       "void f()\n{\n    a();\n\n    // then\n    b();  // this\n\n    c();\n}\n", true},
+      {"a comment after code stays after it, one on a line of its own begins one",
+       "struct S {\n    int size() const { return n_; }\n    // own line\n    int n_;  // trailing\n};\n",
+       "struct S {\n    int size() const { return n_; }\n    // own line\n    int n_;  // trailing\n};\n",
+       "struct S\n{\n    int size() const { return n_; }\n    // own line\n    int n_;  // trailing\n};\n", true},
+      {"a trailing comment after '}' stays on its line, before -b's empty line",
+       "namespace ns {\nint x;\n}  // namespace ns\nvoid f() {\n    x();\n}  // f\nint y;\n",
+       "namespace ns {\nint x;\n}  // namespace ns\n\nvoid f() {\n    x();\n}  // f\n\nint y;\n",
+       "namespace ns\n{\nint x;\n}  // namespace ns\n\nvoid f()\n{\n    x();\n}  // f\n\nint y;\n", false},
+      {"a comment after a '{' stays on its line", "void f() {  // why\n    x();\n}\n",
+       "void f() {  // why\n    x();\n}\n", "void f()\n{  // why\n    x();\n}\n", true},
+      {"a block comment with code after it on its line keeps its line",
+       "void f() {\n    g(1, /* flag */ true);\n    /* c */ h();\n}\n", "void f() {\n    g(1, /* flag */ true);\n    /* c */ h();\n}\n",
+       "void f()\n{\n    g(1, /* flag */ true);\n    /* c */ h();\n}\n", true},
+      {"macro uses on lines of their own stay there",
+       "class A {\n    Q_OBJECT\n    DISALLOW_COPY_AND_ASSIGN(A)\n\npublic:\n    int x;\n};\n",
+       "class A {\n    Q_OBJECT\n    DISALLOW_COPY_AND_ASSIGN(A)\n\npublic:\n    int x;\n};\n",
+       "class A\n{\n    Q_OBJECT\n    DISALLOW_COPY_AND_ASSIGN(A)\n\npublic:\n    int x;\n};\n", true},
+  });
+}
+
+}  // namespace
