@@ -81,6 +81,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a '->' after a '}', which -b ends its line: no trailing return type", "}->b{", {"-m", "-b"}},
       {"... the same under -l", "x }->b{", {"-m", "-b", "-l"}},
       {"a block comment before a directive on its line, which begins its own line", "\f/**/#", {"-m"}},
+      {"a trailing comment after a block comment over lines, which the line above seemed to align",
+       std::string("\0\0//\n/\t/*\n*///", 14), {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
