@@ -89,6 +89,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"empty lines after a splice, which continues its line", "a \\\n\n\nx;", {"-m", "-b"}},
       {"a name after import on a line of its own, which the module rule parts from it", "import\rt", {"-m", "-b"}},
       {"... and after a comment on a line of its own there", "import\r/**/\x9b", {"-m", "-b"}},
+      {"a trailing comment after a block comment over lines, which the line above seemed to align",
+       std::string("\0\0//\n/\t/*\n*///", 14), {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

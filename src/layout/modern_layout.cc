@@ -154,6 +154,11 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   }
 }
 
+static bool spans_lines(const Token* t) {
+  size_t n = static_cast<size_t>(t->length);
+  return memchr(t->text, '\n', n) || memchr(t->text, '\r', n);
+}
+
 // A trailing comment keeps the input's gap before it, one blank at least;
 // it was aligned with the comment of the line above when both started in
 // one input column.
@@ -164,7 +169,10 @@ static void read_comment_place(LayoutState* s, Reading* r) {
   c->comment_inline = 0;
   c->comment_gap = 1;
   // With -b the input's lines are not the output's: no comment is aligned.
-  c->comment_aligned = !s->opt_reformat && t->start_column == s->prev_comment_start_column;
+  // Nor is one after a block comment that ends on its line: the line above
+  // is the block comment's first, whose column the layout may move.
+  bool after_lines = before && before->kind == TK_BLOCK_COMMENT && spans_lines(before);
+  c->comment_aligned = !s->opt_reformat && !after_lines && t->start_column == s->prev_comment_start_column;
   if (t->kind == TK_BLOCK_COMMENT && !s->opt_reformat) {
     const Token* n = look_ahead(s, r);
     // A label's word and a directive begin a line of their own: no code
