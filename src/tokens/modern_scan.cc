@@ -48,7 +48,7 @@ template <class C>
 static PLIM_INLINE bool escape_continues_name(C* c, int k) {
   int after = peek_char(c, k);
   if (after != 'u' && after != 'U') return false;
-  int64_t cp = escape_code_point(c, k);
+  int64_t cp = on_copy_value(c, [k](C* x) { return escape_code_point(x, k); });
   return cp > 0 && cp != '@' && cp != '`' && (cp > UINT32_MAX || !is_unicode_blank(static_cast<uint32_t>(cp)));
 }
 
@@ -93,14 +93,14 @@ enum { NO_ROOM = -2 };
 template <class C>
 static PLIM_INLINE int take_name_rest(C* c) {
   for (;;) {
-    take_run(c, CC_WORD, c->max);
+    take_run(c, CC_WORD, text_max(c));
     int ch = next_char(c);
     int length = 1;
     if (ch >= 0x80 && C::Mode::extended_names) length = utf8_name_length(c, ch, false);
     bool part = is_ascii_name_char(ch) || ch == '$' || (ch >= 0x80 && length > 0) ||
                 (ch == '\\' && escape_continues_name(c, 0));
     if (!part) return ch;
-    if (!room_for_one(c) || stored(c) + length > c->max) return NO_ROOM;
+    if (!room_for_one(c) || stored(c) + length > text_max(c)) return NO_ROOM;
     store(c, ch);
     store_rest_of_character(c, length);
   }
@@ -164,7 +164,7 @@ static PLIM_INLINE void finish_literal(C* c, TokenKind kind) {
   if (!C::Mode::literal_suffixes || !suffix_follows(c)) return finish(c, kind);
   int ch = next_char(c);
   int length = ch >= 0x80 ? utf8_name_length(c, ch, false) : 1;
-  if (!room_for_one(c) || stored(c) + length > c->max) return finish(c, TK_ERROR);
+  if (!room_for_one(c) || stored(c) + length > text_max(c)) return finish(c, TK_ERROR);
   store(c, ch);
   store_rest_of_character(c, length);
   ch = take_name_rest(c);
@@ -211,7 +211,7 @@ static __attribute__((noinline)) bool read_raw_string(C* c) {
       if (close >= open && c->text[close] == ')' && memcmp(c->text + close + 1, delimiter, static_cast<size_t>(n)) == 0)
         return true;
     } else {
-      take_run(c, CC_PLAIN_STRING, c->guard);
+      take_run(c, CC_PLAIN_STRING, text_guard(c));
     }
   }
 }
@@ -528,7 +528,7 @@ static void read_directive(C* c, DirectiveHead head) {
     }
     // Plain characters change no tracking state; what follows them sees
     // no '/', '*' or backslash before it.
-    if (take_run(c, CC_PLAIN_DIRECTIVE, c->guard) > 0) lt.prev = 0;
+    if (take_run(c, CC_PLAIN_DIRECTIVE, text_guard(c)) > 0) lt.prev = 0;
   }
   drop_trailing_blanks(c);
   finish(c, TK_PREPROCESSOR);
@@ -557,7 +557,7 @@ static PLIM_INLINE bool may_be_module_word(const C* c) {
 template <class C>
 static PLIM_INLINE void scan_name_rest(C* c, int had_code) {
   using Mode = typename C::Mode;
-  take_run(c, CC_WORD, c->max);
+  take_run(c, CC_WORD, text_max(c));
   // As in the default mode, most names end before a character that needs
   // no read: not a name's, a quote, a backslash or a slow one. A line feed
   // in hand ends one too: read and given back, it leaves the same place.
@@ -667,7 +667,7 @@ static PLIM_INLINE void scan_pp_number_rest(C* c, int last) {
       give_back(c, ch);
       return finish(c, TK_NUMBER);
     }
-    if (!room_for_one(c) || stored(c) + length > c->max) return finish(c, TK_ERROR);
+    if (!room_for_one(c) || stored(c) + length > text_max(c)) return finish(c, TK_ERROR);
     store(c, ch);
     store_rest_of_character(c, length);
     last = ch;

@@ -175,7 +175,8 @@ struct CursorBase {
 };
 
 // Where texts never grow their limits are constants; where they grow, the
-// limits grow with the text.
+// limits follow the token's capacity, read where a rule asks for them so
+// that the scan keeps no copy of them per token.
 template <bool grows>
 struct TextLimits {
   static constexpr int guard = TEXT_GUARD;  // characters a comment, literal or directive may hold
@@ -183,10 +184,7 @@ struct TextLimits {
 };
 
 template <>
-struct TextLimits<true> {
-  int guard;
-  int max;
-};
+struct TextLimits<true> {};
 
 // Where splices are taken out inside tokens, whether the text holds one.
 template <bool takes_splices>
@@ -202,6 +200,25 @@ template <class M>
 struct Cursor : CursorBase, TextLimits<M::texts_grow>, SpliceMark<M::splices_inside_tokens> {
   using Mode = M;
 };
+
+// The characters a comment, literal or directive may hold, and those a
+// word, number or dot run may hold: room for a closing character and the
+// terminator after the guard, for the terminator after the max.
+template <class C>
+static PLIM_INLINE int text_guard(const C* c) {
+  if constexpr (C::Mode::texts_grow)
+    return c->token->capacity - 2;
+  else
+    return C::guard;
+}
+
+template <class C>
+static PLIM_INLINE int text_max(const C* c) {
+  if constexpr (C::Mode::texts_grow)
+    return c->token->capacity - 1;
+  else
+    return C::max;
+}
 
 // Whether the text holds a splice's bytes, which a rule that compares it
 // must skip.
@@ -239,9 +256,6 @@ static __attribute__((noinline)) bool grow_text(C* c) {
   t->capacity = capacity;
   c->text = text;
   c->to = text + n;
-  // Room for the terminator, and for a closing character after the guard.
-  c->guard = capacity - 2;
-  c->max = capacity - 1;
   return true;
 }
 
@@ -274,18 +288,18 @@ static PLIM_INLINE bool grow(C* c) {
 template <class C>
 static PLIM_INLINE bool guard_holds(C* c) {
   if constexpr (C::Mode::texts_grow)
-    return stored(c) >= c->guard && !grow(c);
+    return stored(c) >= text_guard(c) && !grow(c);
   else
-    return stored(c) >= c->guard;
+    return stored(c) >= text_guard(c);
 }
 
 // Whether a word, number or dot run can take one more character.
 template <class C>
 static PLIM_INLINE bool room_for_one(C* c) {
   if constexpr (C::Mode::texts_grow)
-    return stored(c) < c->max || grow(c);
+    return stored(c) < text_max(c) || grow(c);
   else
-    return stored(c) < c->max;
+    return stored(c) < text_max(c);
 }
 
 template <class C>
@@ -682,7 +696,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
   bool whole = c->end - c->pos > bytes + 1 || sc->input.at_end || sc->input.fd < 0;
   // Room for the splices' bytes; a text that cannot grow leaves them to be
   // read as characters, which the rule then finds no room for.
-  while (stored(c) + 3 * splices > c->guard)
+  while (stored(c) + 3 * splices > text_guard(c))
     if (!grow(c)) return '\\';
   sc->splice_from = whole ? c->pos - 1 : nullptr;
   sc->splice_column = column_at(sc, c->pos) - 1;
@@ -762,8 +776,8 @@ static PLIM_INLINE int first_visible(C* c) {
   do {
     skip_spaces(c);
     ch = next_char(c);
-    c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
+  c->token->start_column = column_now(c);
   return ch;
 }
 
@@ -776,8 +790,6 @@ static PLIM_INLINE void open_cursor(C* c, ScanState* sc, Token* token) {
   c->scan = sc;
   if constexpr (C::Mode::texts_grow) {
     c->to = c->text = token->text;
-    c->guard = token->capacity - 2;
-    c->max = token->capacity - 1;
   } else {
     c->to = c->text = token->own_text;  // texts that never grow stay in the token's own buffer
   }
