@@ -11,7 +11,7 @@
 #include "tokens/scanner.h"
 #include "tokens/utf8_names.h"
 
-static inline bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
+static PLIM_INLINE bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
 
 static inline int hex_value(int ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -628,14 +628,16 @@ static PLIM_INLINE void scan_utf8(C* c, int ch, int had_code) {
 template <class C>
 static PLIM_INLINE bool text_is_hex(const C* c) {
   const char* p = c->text;
-  auto skip = [c](const char* q) {
-    while (q + 1 < c->to && q[0] == '\\' && q[1] == '\n') q += 2;
+  const char* to = c->to;
+  // Captures the text's end, not the cursor, whose address must not leave the scan.
+  auto skip = [to](const char* q) {
+    while (q + 1 < to && q[0] == '\\' && q[1] == '\n') q += 2;
     return q;
   };
   p = skip(p);
-  if (p == c->to || *p != '0') return false;
+  if (p == to || *p != '0') return false;
   p = skip(p + 1);
-  return p < c->to && (*p == 'x' || *p == 'X');
+  return p < to && (*p == 'x' || *p == 'X');
 }
 
 // Whether the character ch continues a pp-number whose character stored
@@ -993,32 +995,47 @@ int line_ends_of_comment(const Token* t) {
   return n;
 }
 
-}  // namespace
+// One token from the scanner's input; after_comment when a comment read
+// as blanks came right before it.
+PLIM_INLINE void scan_one(ScanState* sc, Token* token, bool after_comment) {
+  Scan c;
+  open_cursor(&c, sc, token);
+  scan_at(&c, after_comment);
+  sc->input.pos = c.pos;
+}
 
-template <>
-void scan_token<ModernMode>(ScanState* sc, Token* token) {
-  // With -x, comments go as line ends do (comments_read_as_blanks): the
-  // tokens on both sides decide. The layout gets those that may have to
-  // stay: one after a lone backslash, which must not end its line, and,
-  // where the line ends stay, a block comment over lines after code, which
-  // may come before a token that must continue its line. The line ends of
-  // the others are counted on the token after them (strip_keeps_line_ends).
-  bool after_comment = false;
+// The scan after a comment that -x drops: a copy of its own, so that the
+// scan of every other token carries no state of the loop that drops them.
+__attribute__((noinline)) void scan_after_comment(ScanState* sc, Token* token) {
+  scan_one(sc, token, true);
+}
+
+// With -x, comments go as line ends do (comments_read_as_blanks): the
+// tokens on both sides decide. The layout gets those that may have to
+// stay: one after a lone backslash, which must not end its line, and,
+// where the line ends stay, a block comment over lines after code, which
+// may come before a token that must continue its line. The line ends of
+// the others are counted on the token after them (strip_keeps_line_ends).
+__attribute__((noinline)) void drop_stripped_comments(ScanState* sc, Token* token) {
   int dropped = 0;
   for (;;) {
-    Scan c;
-    open_cursor(&c, sc, token);
-    scan_at(&c, after_comment);
-    sc->input.pos = c.pos;
-    // Without -x every token goes to the layout: the test of that first.
-    if (!(ModernMode::comments_read_as_blanks && sc->opt_strip)) break;
     bool comment = token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT;
     bool may_stay = (token->flags & TOKEN_CONTINUES_LINE) ||
                     (token->kind == TK_BLOCK_COMMENT && (token->flags & TOKEN_AFTER_CODE) &&
                      token->width != token->length && !sc->opt_reformat_or_strip);
     if (!comment || may_stay) break;
-    after_comment = true;
     dropped += line_ends_of_comment(token);
+    scan_after_comment(sc, token);
   }
   token->dropped_lines = cap_int16(dropped);
+}
+
+}  // namespace
+
+template <>
+void scan_token<ModernMode>(ScanState* sc, Token* token) {
+  scan_one(sc, token, false);
+  // Without -x every token goes to the layout: the test of that first.
+  if (ModernMode::comments_read_as_blanks && sc->opt_strip) return drop_stripped_comments(sc, token);
+  token->dropped_lines = 0;
 }

@@ -186,18 +186,9 @@ struct TextLimits {
 template <>
 struct TextLimits<true> {};
 
-// Where splices are taken out inside tokens, whether the text holds one.
-template <bool takes_splices>
-struct SpliceMark {};
-
-template <>
-struct SpliceMark<true> {
-  bool spliced;
-};
-
 // The cursor of a mode's scan: the rules ask its Mode.
 template <class M>
-struct Cursor : CursorBase, TextLimits<M::texts_grow>, SpliceMark<M::splices_inside_tokens> {
+struct Cursor : CursorBase, TextLimits<M::texts_grow> {
   using Mode = M;
 };
 
@@ -225,7 +216,7 @@ static PLIM_INLINE int text_max(const C* c) {
 template <class C>
 static inline bool text_spliced(const C* c) {
   if constexpr (C::Mode::splices_inside_tokens)
-    return c->spliced;
+    return c->scan->text_spliced;
   else
     return false;
 }
@@ -532,21 +523,21 @@ static PLIM_INLINE bool stops_before(const C* c, int bits) {
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
 template <size_t N>
-static inline __m128i match_any(__m128i x, const unsigned char (&stops)[N]) {
+static PLIM_INLINE __m128i match_any(__m128i x, const unsigned char (&stops)[N]) {
   __m128i m = _mm_setzero_si128();
   for (unsigned char c : stops)
     m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))));
   return m;
 }
 
-static inline __m128i in_range(__m128i x, char low, char high) {
+static PLIM_INLINE __m128i in_range(__m128i x, char low, char high) {
   return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
                        _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
 }
 
 // Bit i is set where byte i of x is not of class plain; the same sets as
 // the class table, which the scalar loop reads.
-static inline unsigned run_stops(__m128i x, int plain) {
+static PLIM_INLINE unsigned run_stops(__m128i x, int plain) {
   if (plain == CC_WORD) {
     __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));  // upper case to lower
     __m128i word = _mm_or_si128(_mm_or_si128(in_range(folded, 'a', 'z'), in_range(x, '0', '9')),
@@ -717,7 +708,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
     }
     p += lf_cr || cr_lf ? 3 : 2;  // past the line end and the next backslash
   }
-  c->spliced = true;
+  sc->text_spliced = true;
   c->pos += bytes;
   sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
   int ch = next_char(c);
@@ -793,7 +784,7 @@ static PLIM_INLINE void open_cursor(C* c, ScanState* sc, Token* token) {
   } else {
     c->to = c->text = token->own_text;  // texts that never grow stay in the token's own buffer
   }
-  if constexpr (C::Mode::splices_inside_tokens) c->spliced = false;
+  if constexpr (C::Mode::splices_inside_tokens) sc->text_spliced = false;
 }
 
 #endif
