@@ -135,17 +135,10 @@ static PLIM_INLINE bool is_raw_prefix(const C* c) {
          text_is(c, "LR");
 }
 
-// Whether the name the cursor stands at, after a string or character
-// literal, is a suffix of it, as compilers join one: it starts with '_', a
-// \u escape or a UTF-8 character, or it is one of the library's (as in
-// operator""h), whole when no ASCII letter, digit or '_' follows it. Any
-// other name is a token of its own there.
+// Whether one of the library's suffixes (as in operator""h) stands at the
+// cursor, whole: no ASCII letter, digit or '_' follows it.
 template <class C>
-static PLIM_INLINE bool suffix_follows(C* c) {
-  int first = peek_char(c, 0);
-  if (first == '_') return true;
-  if (first == '\\') return escape_continues_name(c, 1);
-  if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
+static __attribute__((noinline)) bool library_suffix_follows(C* c) {
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
   for (const char* name : library) {
@@ -155,6 +148,22 @@ static PLIM_INLINE bool suffix_follows(C* c) {
     if (k == n && !is_ascii_name_char(peek_char(c, n))) return true;
   }
   return false;
+}
+
+// Whether the name the cursor stands at, after a string or character
+// literal, is a suffix of it, as compilers join one: it starts with '_', a
+// \u escape or a UTF-8 character, or it is one of the library's, whole
+// when no ASCII letter, digit or '_' follows it. Any other name is a token
+// of its own there. The library's all begin with a letter, so anything
+// else after a literal is told at once.
+template <class C>
+static PLIM_INLINE bool suffix_follows(C* c) {
+  int first = peek_char(c, 0);
+  if (first == '_') return true;
+  if (first == '\\') return escape_continues_name(c, 1);
+  if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
+  if (first < 0 || !(char_classes.of[first] & CC_LETTER)) return false;
+  return on_copy_value(c, [](C* k) { return library_suffix_follows(k); });
 }
 
 // A user-defined-literal suffix right after a literal belongs to it; then
@@ -663,6 +672,9 @@ static PLIM_INLINE bool continues_pp_number(C* c, int last, int ch, int* length)
 template <class C>
 static PLIM_INLINE void scan_pp_number_rest(C* c, int last) {
   for (;;) {
+    // A run of letters, digits and '_' in hand continues it whatever came
+    // last, as one at a time would; the one stored last is then last.
+    if (take_run(c, CC_WORD, text_max(c)) > 0) last = static_cast<unsigned char>(c->to[-1]);
     int ch = next_char(c);
     int length = 1;
     if (!continues_pp_number(c, last, ch, &length)) {
