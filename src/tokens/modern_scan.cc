@@ -8,6 +8,7 @@
 // tokens it reads as the default mode does go through the rules of
 // default_scan.h.
 #include "tokens/default_scan.h"
+#include "tokens/modern_fast_scan.h"
 #include "tokens/scanner.h"
 #include "tokens/utf8_names.h"
 
@@ -1042,12 +1043,18 @@ __attribute__((noinline)) void drop_stripped_comments(ScanState* sc, Token* toke
   token->dropped_lines = cap_int16(dropped);
 }
 
-}  // namespace
-
-template <>
-void scan_token<ModernMode>(ScanState* sc, Token* token) {
+// The full scan of a token, out of line, so that the short way
+// (scan_plain_token) needs none of its registers.
+__attribute__((noinline)) void scan_full(ScanState* sc, Token* token) {
   scan_one(sc, token, false);
   // Without -x every token goes to the layout: the test of that first.
   if (ModernMode::comments_read_as_blanks && sc->opt_strip) return drop_stripped_comments(sc, token);
   token->dropped_lines = 0;
+}
+
+}  // namespace
+
+template <>
+void scan_token<ModernMode>(ScanState* sc, Token* token) {
+  if (!scan_plain_token(sc, token)) scan_full(sc, token);
 }
