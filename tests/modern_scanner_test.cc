@@ -83,6 +83,17 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
        {{N, "10_km"}, {N, "1.5_m"}, {N, "1'000'000"}, {N, "0x8000'0000"}, {N, "0x1p-3"},
         {N, "1e+5"}, {N, "1.e-2"}, {N, ".5f"}}},
       {"a quote after a number that is no separator", "1 'a'", {{N, "1"}, {C, "'a'"}}},
+      {"a run of letters and digits ends in the letter a sign may follow",
+       "0x1e+2 12ab_cE-5 0x1P-3 1e5+x 0x1p3f-1", {{N, "0x1e+2"}, {N, "12ab_cE-5"}, {N, "0x1P-3"},
+                                                 {N, "1e5"}, {O, "+"}, {W, "x"}, {N, "0x1p3f"},
+                                                 {O, "-"}, {N, "1"}}},
+      {"a number goes on over a splice, a separator and a dot", "12\\\n34'5.6e\\\n+7 x",
+       {{N, "12\\\n34'5.6e\\\n+7"}, {W, "x"}}},
+      {"after a literal, only a name is a suffix", "\"a\"+b 'c') \"d\"s, \"e\"1 \"f\"$g",
+       {{S, "\"a\""}, {O, "+"}, {W, "b"}, {C, "'c'"}, {')', ")"}, {S, "\"d\"s"}, {',', ","},
+        {S, "\"e\""}, {N, "1"}, {S, "\"f\""}, {W, "$g"}}},
+      {"a library suffix with more after it is no suffix", "\"a\"min2 \"b\"ifx \"c\"y",
+       {{S, "\"a\""}, {W, "min2"}, {S, "\"b\""}, {W, "ifx"}, {S, "\"c\"y"}}},
       {"a sign only after e, E, p or P", "0x1f+2 1_e+2", {{N, "0x1f"}, {O, "+"}, {N, "2"},
                                                          {N, "1_e+2"}}},
       {"digraphs", "<% a<:1:> %> %:%: <::b", {{O, "<%"}, {W, "a"}, {O, "<:"}, {N, "1"},
@@ -146,6 +157,73 @@ TEST(ModernTokens, TextsOfAnyLength) {
   EXPECT_EQ(scan_modern("\"" + run + "\""), (std::vector<Tok>{{S, "\"" + run + "\""}}));
   EXPECT_EQ(scan_modern("#" + run + "\nx"), (std::vector<Tok>{{PP, "#" + run}, {W, "x"}}));
   EXPECT_EQ(scan_modern("R\"(" + run + ")\""), (std::vector<Tok>{{S, "R\"(" + run + ")\""}}));
+}
+
+// Each token's text, input column and flags (a blank before it, 1; a
+// place after the token before that it must keep, 2), line ends included,
+// and the input line the scan ends on.
+struct Placed {
+  std::string text;
+  int column;
+  int flags;
+  bool operator==(const Placed& o) const {
+    return text == o.text && column == o.column && flags == o.flags;
+  }
+};
+
+void PrintTo(const Placed& p, std::ostream* os) {
+  *os << "\"" << (p.text == "\n" ? "\\n" : p.text) << "\" at " << p.column << " flags " << p.flags;
+}
+
+std::vector<Placed> placed_tokens(const std::string& input, long* last_line) {
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, false, false);
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
+  std::vector<Placed> tokens;
+  for (size_t i = 0; i <= input.size() + 1; i++) {
+    scan_token<ModernMode>(scan.get(), t.get());
+    if (t->kind == TK_EOF || t->kind == TK_ERROR) break;
+    tokens.push_back({std::string(t->text, static_cast<size_t>(t->length)), t->start_column,
+                      t->flags});
+  }
+  *last_line = scan->line;
+  token_release_text(t.get());
+  return tokens;
+}
+
+// Plain names, the punctuation that is a token alone and line ends are the
+// commonest tokens; those beside them, and those a little longer or at the
+// input's end, must start where they stand all the same.
+TEST(ModernTokens, WhereEachTokenStarts) {
+  const std::string name16 = "abcdefghijklmnop", name17 = name16 + "q";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<Placed> expected;
+    long last_line;
+  } cases[] = {
+      {"names, blanks and line ends", "a bc   d\n  e;\n\n)",
+       {{"a", 1, 0}, {"bc", 3, 1}, {"d", 8, 1}, {"\n", 0, 0}, {"e", 3, 1},
+        {";", 4, 0}, {"\n", 0, 0}, {"\n", 0, 0}, {")", 1, 0}}, 4},
+      {"a tab before a token counts to its stop", "a\tb\t ,", {{"a", 1, 0}, {"b", 9, 1},
+                                                                {",", 18, 1}}, 1},
+      {"names of 16 and 17 characters", name16 + "," + name17 + "]" + name16,
+       {{name16, 1, 0}, {",", 17, 0}, {name17, 18, 0}, {"]", 35, 0}, {name16, 36, 0}}, 1},
+      {"six letters that may begin a module line, after code", "a import b; x extern\ny",
+       {{"a", 1, 0}, {"import", 3, 3}, {"b", 10, 1}, {";", 11, 0}, {"x", 13, 1},
+        {"extern", 15, 1}, {"\n", 0, 0}, {"y", 1, 0}}, 2},
+      {"a name before a quote, a dollar, a splice or a carriage return", "u8\"s\" a$b c\\\nd e\r\nf",
+       {{"u8\"s\"", 1, 0}, {"a$b", 7, 1}, {"c\\\nd", 11, 1}, {"e", 3, 1},
+        {"\n", 0, 0}, {"f", 1, 0}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    long last_line = 0;
+    EXPECT_EQ(placed_tokens(c.input, &last_line), c.expected);
+    EXPECT_EQ(last_line, c.last_line);
+  }
 }
 
 // What stood before each token in the input, as the layout reads it where

@@ -17,6 +17,7 @@ void scanner_reset(ScanState* sc, int16_t input_tab_width, bool reformat_or_stri
   sc->after_lone_backslash = 0;
   sc->splice_from = nullptr;
   sc->splice_at_end = false;
+  sc->text_spliced = false;
 }
 
 namespace {

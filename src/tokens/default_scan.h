@@ -14,7 +14,7 @@
 template <class C>
 static PLIM_INLINE void scan_word(C* c, int ch) {
   store(c, ch);
-  take_run(c, CC_WORD, c->max);
+  take_run(c, CC_WORD, text_max(c));
   // Most words end before a character that reading and giving back would
   // leave where it is: the word is done without that round trip.
   if (stops_before(c, CC_ENDS_WORD)) return finish(c, TK_WORD);
@@ -22,7 +22,7 @@ static PLIM_INLINE void scan_word(C* c, int ch) {
   while (is_word_char(ch)) {
     if (!room_for_one(c)) return finish(c, TK_ERROR);
     store(c, ch);
-    take_run(c, CC_WORD, c->max);
+    take_run(c, CC_WORD, text_max(c));
     ch = next_char(c);
   }
   give_back(c, ch);
@@ -85,7 +85,7 @@ static PLIM_INLINE void scan_block_comment_body(C* c, int ch) {
         }
         continue;
       }
-      take_run(c, CC_PLAIN_BLOCK, c->guard);
+      take_run(c, CC_PLAIN_BLOCK, text_guard(c));
       ch = next_char(c);
     }
   }
@@ -101,7 +101,7 @@ static PLIM_INLINE void scan_block_comment_body(C* c, int ch) {
       give_back(c, second);
     }
     store_visible(c, ch);
-    take_run(c, CC_PLAIN_BLOCK, c->guard);
+    take_run(c, CC_PLAIN_BLOCK, text_guard(c));
     ch = next_char(c);
   }
 }
@@ -150,7 +150,7 @@ static PLIM_INLINE void scan_slash(C* c) {
       store_visible(c, ch);
       if constexpr (Mode::splices_inside_tokens)
         if (ch == '\n' && raw == '\n' && peek(c, 0) == '\r') store(c, next_byte(c));
-      take_run(c, CC_PLAIN_LINE, c->guard);
+      take_run(c, CC_PLAIN_LINE, text_guard(c));
     }
   }
   if (ch == '*') {
@@ -191,7 +191,7 @@ static PLIM_INLINE bool scan_string_body(C* c) {
     }
     escaped = ch == '\\' && !escaped;
     store_visible(c, ch);
-    if (!escaped) take_run(c, CC_PLAIN_STRING, c->guard);
+    if (!escaped) take_run(c, CC_PLAIN_STRING, text_guard(c));
     ch = next_char(c);
   }
 }
@@ -421,7 +421,7 @@ static PLIM_INLINE void scan_directive_rest(C* c) {
     track_line_char(&lt, ch);
     // Plain characters change no tracking state; what follows them sees
     // no '/', '*' or backslash before it.
-    if (take_run(c, CC_PLAIN_DIRECTIVE, c->guard) > 0) lt.prev = 0;
+    if (take_run(c, CC_PLAIN_DIRECTIVE, text_guard(c)) > 0) lt.prev = 0;
   }
   // At the end of the input the line simply ends, whatever it holds.
   c->scan->comment_continues = lt.state == IN_BLOCK && ch != IN_END;

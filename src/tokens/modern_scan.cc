@@ -8,10 +8,11 @@
 // tokens it reads as the default mode does go through the rules of
 // default_scan.h.
 #include "tokens/default_scan.h"
+#include "tokens/modern_fast_scan.h"
 #include "tokens/scanner.h"
 #include "tokens/utf8_names.h"
 
-static inline bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
+static PLIM_INLINE bool is_ascii_name_char(int ch) { return ch >= 0 && (char_classes.of[ch] & CC_WORD); }
 
 static inline int hex_value(int ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -48,7 +49,7 @@ template <class C>
 static PLIM_INLINE bool escape_continues_name(C* c, int k) {
   int after = peek_char(c, k);
   if (after != 'u' && after != 'U') return false;
-  int64_t cp = escape_code_point(c, k);
+  int64_t cp = on_copy_value(c, [k](C* x) { return escape_code_point(x, k); });
   return cp > 0 && cp != '@' && cp != '`' && (cp > UINT32_MAX || !is_unicode_blank(static_cast<uint32_t>(cp)));
 }
 
@@ -93,14 +94,14 @@ enum { NO_ROOM = -2 };
 template <class C>
 static PLIM_INLINE int take_name_rest(C* c) {
   for (;;) {
-    take_run(c, CC_WORD, c->max);
+    take_run(c, CC_WORD, text_max(c));
     int ch = next_char(c);
     int length = 1;
     if (ch >= 0x80 && C::Mode::extended_names) length = utf8_name_length(c, ch, false);
     bool part = is_ascii_name_char(ch) || ch == '$' || (ch >= 0x80 && length > 0) ||
                 (ch == '\\' && escape_continues_name(c, 0));
     if (!part) return ch;
-    if (!room_for_one(c) || stored(c) + length > c->max) return NO_ROOM;
+    if (!room_for_one(c) || stored(c) + length > text_max(c)) return NO_ROOM;
     store(c, ch);
     store_rest_of_character(c, length);
   }
@@ -135,17 +136,10 @@ static PLIM_INLINE bool is_raw_prefix(const C* c) {
          text_is(c, "LR");
 }
 
-// Whether the name the cursor stands at, after a string or character
-// literal, is a suffix of it, as compilers join one: it starts with '_', a
-// \u escape or a UTF-8 character, or it is one of the library's (as in
-// operator""h), whole when no ASCII letter, digit or '_' follows it. Any
-// other name is a token of its own there.
+// Whether one of the library's suffixes (as in operator""h) stands at the
+// cursor, whole: no ASCII letter, digit or '_' follows it.
 template <class C>
-static PLIM_INLINE bool suffix_follows(C* c) {
-  int first = peek_char(c, 0);
-  if (first == '_') return true;
-  if (first == '\\') return escape_continues_name(c, 1);
-  if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
+static __attribute__((noinline)) bool library_suffix_follows(C* c) {
   static const char* const library[] = {"s", "sv", "h", "min", "ms", "us", "ns",
                                         "il", "i", "if", "d", "y"};
   for (const char* name : library) {
@@ -157,6 +151,22 @@ static PLIM_INLINE bool suffix_follows(C* c) {
   return false;
 }
 
+// Whether the name the cursor stands at, after a string or character
+// literal, is a suffix of it, as compilers join one: it starts with '_', a
+// \u escape or a UTF-8 character, or it is one of the library's, whole
+// when no ASCII letter, digit or '_' follows it. Any other name is a token
+// of its own there. The library's all begin with a letter, so anything
+// else after a literal is told at once.
+template <class C>
+static PLIM_INLINE bool suffix_follows(C* c) {
+  int first = peek_char(c, 0);
+  if (first == '_') return true;
+  if (first == '\\') return escape_continues_name(c, 1);
+  if (first >= 0x80) return peek(c, 0) == first && utf8_name_length(c, first, false, 1) > 0;
+  if (first < 0 || !(char_classes.of[first] & CC_LETTER)) return false;
+  return on_copy_value(c, [](C* k) { return library_suffix_follows(k); });
+}
+
 // A user-defined-literal suffix right after a literal belongs to it; then
 // the literal is finished with kind.
 template <class C>
@@ -164,7 +174,7 @@ static PLIM_INLINE void finish_literal(C* c, TokenKind kind) {
   if (!C::Mode::literal_suffixes || !suffix_follows(c)) return finish(c, kind);
   int ch = next_char(c);
   int length = ch >= 0x80 ? utf8_name_length(c, ch, false) : 1;
-  if (!room_for_one(c) || stored(c) + length > c->max) return finish(c, TK_ERROR);
+  if (!room_for_one(c) || stored(c) + length > text_max(c)) return finish(c, TK_ERROR);
   store(c, ch);
   store_rest_of_character(c, length);
   ch = take_name_rest(c);
@@ -211,7 +221,7 @@ static __attribute__((noinline)) bool read_raw_string(C* c) {
       if (close >= open && c->text[close] == ')' && memcmp(c->text + close + 1, delimiter, static_cast<size_t>(n)) == 0)
         return true;
     } else {
-      take_run(c, CC_PLAIN_STRING, c->guard);
+      take_run(c, CC_PLAIN_STRING, text_guard(c));
     }
   }
 }
@@ -528,7 +538,7 @@ static void read_directive(C* c, DirectiveHead head) {
     }
     // Plain characters change no tracking state; what follows them sees
     // no '/', '*' or backslash before it.
-    if (take_run(c, CC_PLAIN_DIRECTIVE, c->guard) > 0) lt.prev = 0;
+    if (take_run(c, CC_PLAIN_DIRECTIVE, text_guard(c)) > 0) lt.prev = 0;
   }
   drop_trailing_blanks(c);
   finish(c, TK_PREPROCESSOR);
@@ -557,7 +567,7 @@ static PLIM_INLINE bool may_be_module_word(const C* c) {
 template <class C>
 static PLIM_INLINE void scan_name_rest(C* c, int had_code) {
   using Mode = typename C::Mode;
-  take_run(c, CC_WORD, c->max);
+  take_run(c, CC_WORD, text_max(c));
   // As in the default mode, most names end before a character that needs
   // no read: not a name's, a quote, a backslash or a slow one. A line feed
   // in hand ends one too: read and given back, it leaves the same place.
@@ -628,14 +638,16 @@ static PLIM_INLINE void scan_utf8(C* c, int ch, int had_code) {
 template <class C>
 static PLIM_INLINE bool text_is_hex(const C* c) {
   const char* p = c->text;
-  auto skip = [c](const char* q) {
-    while (q + 1 < c->to && q[0] == '\\' && q[1] == '\n') q += 2;
+  const char* to = c->to;
+  // Captures the text's end, not the cursor, whose address must not leave the scan.
+  auto skip = [to](const char* q) {
+    while (q + 1 < to && q[0] == '\\' && q[1] == '\n') q += 2;
     return q;
   };
   p = skip(p);
-  if (p == c->to || *p != '0') return false;
+  if (p == to || *p != '0') return false;
   p = skip(p + 1);
-  return p < c->to && (*p == 'x' || *p == 'X');
+  return p < to && (*p == 'x' || *p == 'X');
 }
 
 // Whether the character ch continues a pp-number whose character stored
@@ -661,13 +673,16 @@ static PLIM_INLINE bool continues_pp_number(C* c, int last, int ch, int* length)
 template <class C>
 static PLIM_INLINE void scan_pp_number_rest(C* c, int last) {
   for (;;) {
+    // A run of letters, digits and '_' in hand continues it whatever came
+    // last, as one at a time would; the one stored last is then last.
+    if (take_run(c, CC_WORD, text_max(c)) > 0) last = static_cast<unsigned char>(c->to[-1]);
     int ch = next_char(c);
     int length = 1;
     if (!continues_pp_number(c, last, ch, &length)) {
       give_back(c, ch);
       return finish(c, TK_NUMBER);
     }
-    if (!room_for_one(c) || stored(c) + length > c->max) return finish(c, TK_ERROR);
+    if (!room_for_one(c) || stored(c) + length > text_max(c)) return finish(c, TK_ERROR);
     store(c, ch);
     store_rest_of_character(c, length);
     last = ch;
@@ -995,32 +1010,53 @@ int line_ends_of_comment(const Token* t) {
   return n;
 }
 
-}  // namespace
+// One token from the scanner's input; after_comment when a comment read
+// as blanks came right before it.
+PLIM_INLINE void scan_one(ScanState* sc, Token* token, bool after_comment) {
+  Scan c;
+  open_cursor(&c, sc, token);
+  scan_at(&c, after_comment);
+  sc->input.pos = c.pos;
+}
 
-template <>
-void scan_token<ModernMode>(ScanState* sc, Token* token) {
-  // With -x, comments go as line ends do (comments_read_as_blanks): the
-  // tokens on both sides decide. The layout gets those that may have to
-  // stay: one after a lone backslash, which must not end its line, and,
-  // where the line ends stay, a block comment over lines after code, which
-  // may come before a token that must continue its line. The line ends of
-  // the others are counted on the token after them (strip_keeps_line_ends).
-  bool after_comment = false;
+// The scan after a comment that -x drops: a copy of its own, so that the
+// scan of every other token carries no state of the loop that drops them.
+__attribute__((noinline)) void scan_after_comment(ScanState* sc, Token* token) {
+  scan_one(sc, token, true);
+}
+
+// With -x, comments go as line ends do (comments_read_as_blanks): the
+// tokens on both sides decide. The layout gets those that may have to
+// stay: one after a lone backslash, which must not end its line, and,
+// where the line ends stay, a block comment over lines after code, which
+// may come before a token that must continue its line. The line ends of
+// the others are counted on the token after them (strip_keeps_line_ends).
+__attribute__((noinline)) void drop_stripped_comments(ScanState* sc, Token* token) {
   int dropped = 0;
   for (;;) {
-    Scan c;
-    open_cursor(&c, sc, token);
-    scan_at(&c, after_comment);
-    sc->input.pos = c.pos;
-    // Without -x every token goes to the layout: the test of that first.
-    if (!(ModernMode::comments_read_as_blanks && sc->opt_strip)) break;
     bool comment = token->kind == TK_BLOCK_COMMENT || token->kind == TK_LINE_COMMENT;
     bool may_stay = (token->flags & TOKEN_CONTINUES_LINE) ||
                     (token->kind == TK_BLOCK_COMMENT && (token->flags & TOKEN_AFTER_CODE) &&
                      token->width != token->length && !sc->opt_reformat_or_strip);
     if (!comment || may_stay) break;
-    after_comment = true;
     dropped += line_ends_of_comment(token);
+    scan_after_comment(sc, token);
   }
   token->dropped_lines = cap_int16(dropped);
+}
+
+// The full scan of a token, out of line, so that the short way
+// (scan_plain_token) needs none of its registers.
+__attribute__((noinline)) void scan_full(ScanState* sc, Token* token) {
+  scan_one(sc, token, false);
+  // Without -x every token goes to the layout: the test of that first.
+  if (ModernMode::comments_read_as_blanks && sc->opt_strip) return drop_stripped_comments(sc, token);
+  token->dropped_lines = 0;
+}
+
+}  // namespace
+
+template <>
+void scan_token<ModernMode>(ScanState* sc, Token* token) {
+  if (!scan_plain_token(sc, token)) scan_full(sc, token);
 }

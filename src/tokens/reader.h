@@ -175,7 +175,8 @@ struct CursorBase {
 };
 
 // Where texts never grow their limits are constants; where they grow, the
-// limits grow with the text.
+// limits follow the token's capacity, read where a rule asks for them so
+// that the scan keeps no copy of them per token.
 template <bool grows>
 struct TextLimits {
   static constexpr int guard = TEXT_GUARD;  // characters a comment, literal or directive may hold
@@ -183,32 +184,39 @@ struct TextLimits {
 };
 
 template <>
-struct TextLimits<true> {
-  int guard;
-  int max;
-};
-
-// Where splices are taken out inside tokens, whether the text holds one.
-template <bool takes_splices>
-struct SpliceMark {};
-
-template <>
-struct SpliceMark<true> {
-  bool spliced;
-};
+struct TextLimits<true> {};
 
 // The cursor of a mode's scan: the rules ask its Mode.
 template <class M>
-struct Cursor : CursorBase, TextLimits<M::texts_grow>, SpliceMark<M::splices_inside_tokens> {
+struct Cursor : CursorBase, TextLimits<M::texts_grow> {
   using Mode = M;
 };
+
+// The characters a comment, literal or directive may hold, and those a
+// word, number or dot run may hold: room for a closing character and the
+// terminator after the guard, for the terminator after the max.
+template <class C>
+static PLIM_INLINE int text_guard(const C* c) {
+  if constexpr (C::Mode::texts_grow)
+    return c->token->capacity - 2;
+  else
+    return C::guard;
+}
+
+template <class C>
+static PLIM_INLINE int text_max(const C* c) {
+  if constexpr (C::Mode::texts_grow)
+    return c->token->capacity - 1;
+  else
+    return C::max;
+}
 
 // Whether the text holds a splice's bytes, which a rule that compares it
 // must skip.
 template <class C>
 static inline bool text_spliced(const C* c) {
   if constexpr (C::Mode::splices_inside_tokens)
-    return c->spliced;
+    return c->scan->text_spliced;
   else
     return false;
 }
@@ -239,9 +247,6 @@ static __attribute__((noinline)) bool grow_text(C* c) {
   t->capacity = capacity;
   c->text = text;
   c->to = text + n;
-  // Room for the terminator, and for a closing character after the guard.
-  c->guard = capacity - 2;
-  c->max = capacity - 1;
   return true;
 }
 
@@ -274,18 +279,18 @@ static PLIM_INLINE bool grow(C* c) {
 template <class C>
 static PLIM_INLINE bool guard_holds(C* c) {
   if constexpr (C::Mode::texts_grow)
-    return stored(c) >= c->guard && !grow(c);
+    return stored(c) >= text_guard(c) && !grow(c);
   else
-    return stored(c) >= c->guard;
+    return stored(c) >= text_guard(c);
 }
 
 // Whether a word, number or dot run can take one more character.
 template <class C>
 static PLIM_INLINE bool room_for_one(C* c) {
   if constexpr (C::Mode::texts_grow)
-    return stored(c) < c->max || grow(c);
+    return stored(c) < text_max(c) || grow(c);
   else
-    return stored(c) < c->max;
+    return stored(c) < text_max(c);
 }
 
 template <class C>
@@ -518,21 +523,21 @@ static PLIM_INLINE bool stops_before(const C* c, int bits) {
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a lane of all ones where a byte is one of stops.
 template <size_t N>
-static inline __m128i match_any(__m128i x, const unsigned char (&stops)[N]) {
+static PLIM_INLINE __m128i match_any(__m128i x, const unsigned char (&stops)[N]) {
   __m128i m = _mm_setzero_si128();
   for (unsigned char c : stops)
     m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))));
   return m;
 }
 
-static inline __m128i in_range(__m128i x, char low, char high) {
+static PLIM_INLINE __m128i in_range(__m128i x, char low, char high) {
   return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
                        _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
 }
 
 // Bit i is set where byte i of x is not of class plain; the same sets as
 // the class table, which the scalar loop reads.
-static inline unsigned run_stops(__m128i x, int plain) {
+static PLIM_INLINE unsigned run_stops(__m128i x, int plain) {
   if (plain == CC_WORD) {
     __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));  // upper case to lower
     __m128i word = _mm_or_si128(_mm_or_si128(in_range(folded, 'a', 'z'), in_range(x, '0', '9')),
@@ -682,7 +687,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
   bool whole = c->end - c->pos > bytes + 1 || sc->input.at_end || sc->input.fd < 0;
   // Room for the splices' bytes; a text that cannot grow leaves them to be
   // read as characters, which the rule then finds no room for.
-  while (stored(c) + 3 * splices > c->guard)
+  while (stored(c) + 3 * splices > text_guard(c))
     if (!grow(c)) return '\\';
   sc->splice_from = whole ? c->pos - 1 : nullptr;
   sc->splice_column = column_at(sc, c->pos) - 1;
@@ -703,7 +708,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
     }
     p += lf_cr || cr_lf ? 3 : 2;  // past the line end and the next backslash
   }
-  c->spliced = true;
+  sc->text_spliced = true;
   c->pos += bytes;
   sc->column_base = reinterpret_cast<uintptr_t>(c->pos);  // column 0 where the next line starts
   int ch = next_char(c);
@@ -762,8 +767,8 @@ static PLIM_INLINE int first_visible(C* c) {
   do {
     skip_spaces(c);
     ch = next_char(c);
-    c->token->start_column = column_now(c);
   } while (char_class(ch) & CC_BLANK);
+  c->token->start_column = column_now(c);
   return ch;
 }
 
@@ -776,12 +781,10 @@ static PLIM_INLINE void open_cursor(C* c, ScanState* sc, Token* token) {
   c->scan = sc;
   if constexpr (C::Mode::texts_grow) {
     c->to = c->text = token->text;
-    c->guard = token->capacity - 2;
-    c->max = token->capacity - 1;
   } else {
     c->to = c->text = token->own_text;  // texts that never grow stay in the token's own buffer
   }
-  if constexpr (C::Mode::splices_inside_tokens) c->spliced = false;
+  if constexpr (C::Mode::splices_inside_tokens) sc->text_spliced = false;
 }
 
 #endif

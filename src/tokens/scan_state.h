@@ -34,6 +34,9 @@ struct ScanState {
   long splice_line;
   int splice_stored;
   bool splice_at_end;  // the read after the splices was the input's end
+  // -m: the text of the token being scanned holds a splice's bytes. Kept
+  // here, not in the cursor, so that the scan holds one register less.
+  bool text_spliced;
   int out_of_memory;              // a token's text could not grow
   InStream input;                 // the scanner is the input's only reader
 };

@@ -1,0 +1,103 @@
+// A short way through -m's scan for the commonest tokens: a plain name, one
+// of ) { } [ ] ; , and a line end that is a token, with nothing but spaces
+// before it in the block in hand. It tests everything before it stores
+// anything, and leaves any other token, whole and from the same place, to
+// the full scan. For a token it takes it leaves what the full scan would:
+// the same text, kind, length, width, start column, gap, flags and dropped
+// lines, and the same position, line, columns and line_has_code after it.
+#ifndef PLIM_TOKENS_MODERN_FAST_SCAN_H
+#define PLIM_TOKENS_MODERN_FAST_SCAN_H
+
+#include "core/limits.h"
+#include "core/token.h"
+#include "tokens/reader.h"
+#include "tokens/scan_state.h"
+
+// The characters that are a token alone, by the full scan's last case.
+static PLIM_INLINE bool is_plain_single(int ch) {
+  return ch == ')' || ch == '{' || ch == '}' || ch == '[' || ch == ']' || ch == ';' || ch == ',';
+}
+
+// The bytes skip_spaces passes over: those in hand from pos.
+struct SpaceSpan {
+  const unsigned char* pos;
+  const unsigned char* end;
+};
+
+// Stores the name at p, when it is one of at most 16 characters that ends
+// in hand before one that ends it with no read, and no module line's first
+// word; returns the position after it, or null, storing nothing. Every text
+// has room for it: it holds TOKEN_TEXT_SIZE bytes at least.
+static PLIM_INLINE const unsigned char* take_plain_name(Token* t, const unsigned char* p,
+                                                        const unsigned char* end) {
+  static_assert(TOKEN_TEXT_SIZE >= 18);
+#if defined(__SSE2__)
+  if (end - p <= 16) return nullptr;
+  __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  unsigned stops = run_stops(rest, CC_WORD);
+  if (stops == 0) return nullptr;
+  int n = 1 + __builtin_ctz(stops);
+  int stop = p[n];
+  if (!((char_classes.of[stop] & CC_ENDS_NAME) || stop == '\n')) return nullptr;
+  if (n == 6 && (p[0] == 'i' || p[0] == 'e' || p[0] == 'm')) return nullptr;
+  t->text[0] = static_cast<char>(p[0]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t->text + 1), rest);
+  t->text[n] = 0;
+  t->kind = TK_WORD;
+  t->length = t->width = n;
+  return p + n;
+#else
+  (void)t, (void)p, (void)end;
+  return nullptr;
+#endif
+}
+
+// Scans the token at the input's position when it is one of the short
+// way's; returns false, having changed nothing, for any other.
+static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
+  // -x drops comments in a loop of its own; a lone backslash marks the
+  // token after it.
+  if (sc->opt_strip || sc->after_lone_backslash) return false;
+  const unsigned char* begin = sc->input.pos;
+  SpaceSpan span = {begin, sc->input.end};
+  skip_spaces(&span);
+  const unsigned char* p = span.pos;
+  const unsigned char* end = span.end;
+  if (p == end) return false;
+  int ch = *p;
+  const unsigned char* after;  // the input's position after the token
+  if (char_classes.of[ch] & (CC_LETTER | CC_UNDERSCORE)) {
+    after = take_plain_name(t, p, end);
+    if (!after) return false;
+    sc->line_has_code = 1;
+  } else if (is_plain_single(ch)) {
+    t->kind = static_cast<TokenKind>(ch);
+    t->text[0] = static_cast<char>(ch);
+    t->text[1] = 0;
+    t->length = t->width = 1;
+    sc->line_has_code = 1;
+    after = p + 1;
+  } else if (ch == '\n' && !sc->opt_reformat_or_strip) {
+    // Read as next_char reads a line feed in hand: the column starts again.
+    after = p + 1;
+    note_slow_read(sc, after, 0, column_at(sc, p));
+    sc->line++;
+    t->kind = TK_NEWLINE;
+    t->text[0] = '\n';
+    t->text[1] = 0;
+    t->length = 1;
+    t->width = 0;
+    sc->line_has_code = 0;
+  } else {
+    return false;
+  }
+  t->start_column = cap_int16(column_at(sc, p + 1));
+  t->after_gap = 0;
+  t->flags = p != begin ? TOKEN_AFTER_BLANK : 0;
+  t->dropped_lines = 0;
+  sc->text_spliced = false;
+  sc->input.pos = after;
+  return true;
+}
+
+#endif
