@@ -8,9 +8,9 @@
 #include "tokens/window.h"
 
 const OpenBracket* second_innermost(const LayoutContext* c) {
-  if (c->depth <= 1) return &c->file;
-  if (c->depth > LAYOUT_STACK_DEPTH + 1) return &c->beyond;
-  return &c->open[c->depth - 2];
+  if (c->depth <= 1) return &c->brackets[LAYOUT_BRACKET_FILE];
+  if (c->depth > LAYOUT_STACK_DEPTH + 1) return &c->brackets[LAYOUT_BRACKET_BEYOND];
+  return &c->brackets[c->depth - 1];
 }
 
 // With -x and without -b the line ends of the comments -x drops stay; a

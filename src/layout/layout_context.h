@@ -9,6 +9,7 @@
 
 // Open brackets kept; deeper ones are counted and read as neutral.
 enum { LAYOUT_STACK_DEPTH = 64 };
+enum { LAYOUT_BRACKET_FILE = 0, LAYOUT_BRACKET_BEYOND = LAYOUT_STACK_DEPTH + 1 };
 
 // What a token is to the -m rules: its kind refined by its text and by the
 // context. A bracket's sort says which bracket; its role says what it is.
@@ -143,9 +144,11 @@ struct LayoutState;
 struct Reading;
 
 struct LayoutContext {
-  OpenBracket open[LAYOUT_STACK_DEPTH];
-  OpenBracket file;            // what holds the file's top level: read when none is open
-  OpenBracket beyond;          // what is read past the stack's depth: neutral
+  // LAYOUT_BRACKET_FILE: what holds the file's top level, read when none is
+  // open; then the open brackets, outermost first; LAYOUT_BRACKET_BEYOND:
+  // what is read past the stack's depth, neutral. The innermost is
+  // brackets[min(depth, LAYOUT_BRACKET_BEYOND)], with no branch.
+  OpenBracket brackets[LAYOUT_STACK_DEPTH + 2];
   int16_t depth;               // open brackets, those past the stack's depth too
   int16_t function_depth;      // open function bodies and lambdas: blocks and lambda bodies
   uint8_t prev;                // sort of the last code token

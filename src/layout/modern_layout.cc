@@ -424,12 +424,12 @@ void open_bracket(LayoutState* s, const Reading* r) {
   }
   if (b.role == ROLE_BLOCK || b.role == ROLE_LAMBDA_BODY) c->function_depth++;
   if (c->depth < LAYOUT_STACK_DEPTH) {
-    c->open[c->depth] = b;
+    c->brackets[c->depth + 1] = b;
   } else {
     // Past the stack's depth the reading is neutral: a bracket of no role,
     // its lines one level in.
-    c->beyond = b;
-    c->beyond.role = ROLE_NEUTRAL;
+    c->brackets[LAYOUT_BRACKET_BEYOND] = b;
+    c->brackets[LAYOUT_BRACKET_BEYOND].role = ROLE_NEUTRAL;
   }
   if (c->depth < INT16_MAX) c->depth++;
 }
@@ -730,10 +730,10 @@ static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank
 void modern_layout_reset(LayoutState* s) {
   LayoutContext* c = &s->layout;
   memset(c, 0, sizeof *c);
-  c->file.role = ROLE_NAMESPACE;
+  c->brackets[LAYOUT_BRACKET_FILE].role = ROLE_NAMESPACE;
   c->blank_after = AFTER_NEXT;
   c->declarator_after = AFTER_BLANK;
-  c->beyond.role = ROLE_NEUTRAL;
+  c->brackets[LAYOUT_BRACKET_BEYOND].role = ROLE_NEUTRAL;
   c->lazy_level = lazy_line_level;
   // The habits are read off the input's spacing and lines; -b and -x
   // rebuild both, so they take the default forms.
