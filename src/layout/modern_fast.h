@@ -314,18 +314,25 @@ PLIM_INLINE bool fast_semicolon_after(LayoutState* s, const Reading* r) {
   return true;
 }
 
-// ')' of a paren whose closer no habit's vote waits on.
+// ')' of a paren whose closer no habit's vote waits on; ']' of a
+// subscript; either past the stack's depth, where the bracket is neutral
+// (tight, no habit) unless the record there is a template head's, whose
+// close begins the declaration after it.
 PLIM_INLINE bool fast_close_paren_before(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   if (!fast_place(s)) return false;
   const OpenBracket* b = innermost(c);
   int role = b->role;
-  if (role != ROLE_CALL && role != ROLE_CONTROL && role != ROLE_KEYWORD && role != ROLE_GROUP &&
-      role != ROLE_DECLARATOR && role != ROLE_LAMBDA_PARAMS)
+  bool paren = role == ROLE_CALL || role == ROLE_CONTROL || role == ROLE_KEYWORD || role == ROLE_GROUP ||
+               role == ROLE_DECLARATOR || role == ROLE_LAMBDA_PARAMS;
+  if (role == ROLE_NEUTRAL) {
+    if (b->flags & BRACKET_TEMPLATE_HEAD) return false;
+  } else if (s->cur->kind == ')' ? !paren : role != ROLE_SUBSCRIPT) {
     return false;
+  }
   int blank = 0;
   bool binds = c->prev == SORT_NONE || c->prev == SORT_SCOPE || c->prev == SORT_MEMBER || c->prev == SORT_UNARY;
-  if (c->prev != SORT_OPEN && !binds && c->habits_read) {
+  if (paren && s->cur->kind == ')' && c->prev != SORT_OPEN && !binds && c->habits_read) {
     if (b->flags & BRACKET_AS_IT_STANDS) return false;
     blank = habit_of(c, HABIT_PAREN_BLANKS) == HABIT_YES;
   }
@@ -346,8 +353,8 @@ PLIM_INLINE bool fast_close_paren_after(LayoutState* s, const Reading* r) {
     if (b->detail & DETAIL_SWITCH) flags |= PREV_SWITCH;
     c->substatement_level = static_cast<int16_t>(c->control_line_level + 1);
   }
-  fast_macro_line(c, ')');
-  if (c->depth > 0) c->depth--;  // a paren: no function body closes
+  fast_macro_line(c, r->token->kind);
+  if (c->depth > 0) c->depth--;  // a paren or bracket: no function body closes
   if (role == ROLE_CALL) {
     int outer = innermost(c)->role;
     if (holds_statements(outer) || outer == ROLE_ENUM || outer == ROLE_LIST) c->statement_declarator = 1;
@@ -375,6 +382,33 @@ PLIM_INLINE bool fast_dot_before(LayoutState* s, Reading* r) {
   if (s->cur->length == 3 || !fast_place(s) || s->layout.prev == SORT_OPEN) return false;
   fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
   fast_vote_pending(&s->layout);
+  fast_blank(s, 0);
+  return true;
+}
+
+// '->' and '->*' where arrow_sort reads a member's: tight on both sides,
+// as '.' is. After a closer only where that is plain without the gap.
+PLIM_INLINE bool fast_arrow_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (!fast_place(s) || c->prev == SORT_OPEN) return false;
+  if (s->cur->length == 2) {
+    switch (c->prev) {
+      case SORT_CV:
+      case SORT_TRAILING:
+      case SORT_TIGHT_KEYWORD:
+        return false;
+      case SORT_CLOSE:
+        if (c->prev_role == ROLE_LAMBDA_PARAMS) return false;
+        if (c->prev_role != ROLE_SUBSCRIPT && c->prev_role != ROLE_TEMPLATE && c->prev_role != ROLE_LIST &&
+            !in_expression(c))
+          return false;
+        break;
+      default:
+        break;
+    }
+  }
+  fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
+  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
