@@ -83,7 +83,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
 }
 
 // A constructor's initializer colon or a class's base colon.
-static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+static PLIM_INLINE bool is_head_colon(const LayoutContext* c, const Reading* r) {
   const OpenBracket* b = innermost(c);
   return r->sort == SORT_COLON && b->ternaries == 0 && holds_statements(b->role) &&
          (c->prev == SORT_CLOSE || c->prev == SORT_NAME || c->prev == SORT_TRAILING || c->prev == SORT_CV ||
@@ -712,15 +712,15 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   if (s->opt_strip) return true;
-  int last = out_last(&s->output, 1);
+  char first = t->text[0];
+  if (!blank || first == ')' || first == ']' || first == '}' || first == '{') return false;
   TokenKind k = s->written_kind;
-  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT || (k == TK_OPERATOR && last == '&');
+  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT ||
+                     (k == TK_OPERATOR && out_last(&s->output, 1) == '&');
   const LayoutContext* c = &s->layout;
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
-  char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
-  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
-         first != '}' && first != '{';
+  return !looks_ahead && !macro_line && !attribute_after_name;
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
