@@ -154,8 +154,15 @@ struct LayoutContext {
   uint8_t prev;                // sort of the last code token
   uint8_t prev_role;           // its role, when it is a bracket
   uint16_t prev_flags;         // PREV_* of the last code token
+  // From state to after_block_comment: the fields a reading under way sets,
+  // side by side so that the short ways read them as one word (quiet_word).
   uint16_t state;              // STATE_* of the statement under way
   uint8_t blank_after;         // AFTER_* that the last code token decided for the next
+  uint8_t operator_stage;      // OPERATOR_* of an operator function's name under way
+  uint8_t after_if;            // if came: the next '(' is its control paren
+  uint8_t extern_pending;      // extern came: a literal and '{' open a body like a namespace's
+  uint8_t prev_keyword;        // the last code token was decltype (its ')' ends a type)
+  uint8_t after_block_comment; // a block comment came right before, on the same line
   uint8_t declarator_after;    // AFTER_* between a chain of * & and the word after it
   uint8_t comment_aligned;     // the current comment was aligned with the one above in the input
   int16_t comment_gap;         // columns between the current comment and the code before it
@@ -175,15 +182,12 @@ struct LayoutContext {
   int16_t block_level;         // the level of the statements of the innermost block
   int16_t statement_level;     // the level of the first line of the statement under way
   int16_t input_step;          // the input's indent width, from its first indented block
-  uint8_t operator_stage;      // OPERATOR_* of an operator function's name under way
   uint8_t statement_first;     // sort of the first code token of the statement under way
   uint8_t statement_began_line; // that token began its output line
   uint8_t statement_tokens;    // code tokens of the statement so far, held at 3
   uint8_t statement_expr;      // the statement is an expression: an operator or return came
   uint8_t statement_declarator;  // a call's or declarator's (...) closed at the statement's level
   uint8_t after_head_colon;    // a constructor's initializer colon came: x_{1} is a list
-  uint8_t after_if;            // if came: the next '(' is its control paren
-  uint8_t extern_pending;      // extern came: a literal and '{' open a body like a namespace's
   uint8_t init_colon;          // a constructor's initializer colon began a line
   int16_t init_colon_level;    // that line's level
   int16_t head_depth;          // depth of the class head under way
@@ -196,9 +200,7 @@ struct LayoutContext {
   int16_t control_line_level;  // the level of that line in the output
   int16_t substatement_level;  // the level of a control statement's substatement; 0: none
   uint8_t head_is_enum;        // the class head is an enum's
-  uint8_t prev_keyword;        // the last code token was decltype (its ')' ends a type)
   uint8_t control_kind;        // CONTROL_* of the last control keyword
-  uint8_t after_block_comment; // a block comment came right before, on the same line
   uint8_t comment_inline;      // the current block comment has code after it on its line
   uint8_t vote_pending;        // the innermost namespace's first line has not come: no wrap
   uint8_t brace_half;          // the current '{' opens a control's block half a level in

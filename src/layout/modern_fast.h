@@ -6,18 +6,56 @@
 #ifndef PLIM_LAYOUT_MODERN_FAST_H
 #define PLIM_LAYOUT_MODERN_FAST_H
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "layout/layout_state.h"
 #include "core/modes.h"
 #include "layout/modern_layout.h"
 #include "layout/word_sorts.h"
 
+// The context's fields from state to after_block_comment, which sit side
+// by side with no gap, as one word: one test of it stands for a test of
+// each field.
+enum { QUIET_WORD_BYTES = 8 };
+static_assert(offsetof(LayoutContext, blank_after) - offsetof(LayoutContext, state) == 2 &&
+                  offsetof(LayoutContext, operator_stage) - offsetof(LayoutContext, state) == 3 &&
+                  offsetof(LayoutContext, after_if) - offsetof(LayoutContext, state) == 4 &&
+                  offsetof(LayoutContext, extern_pending) - offsetof(LayoutContext, state) == 5 &&
+                  offsetof(LayoutContext, prev_keyword) - offsetof(LayoutContext, state) == 6 &&
+                  offsetof(LayoutContext, after_block_comment) - offsetof(LayoutContext, state) == 7,
+              "the quiet word's fields must fill its bytes");
+
+PLIM_INLINE uint64_t quiet_word(const LayoutContext* c) {
+  uint64_t v;
+  memcpy(&v, reinterpret_cast<const unsigned char*>(c) + offsetof(LayoutContext, state), QUIET_WORD_BYTES);
+  return v;
+}
+
+// The quiet word with only the byte of the field at offset (one of its
+// own) set to b.
+PLIM_INLINE uint64_t quiet_word_byte(size_t offset, unsigned char b) {
+  unsigned char bytes[QUIET_WORD_BYTES] = {};
+  bytes[offset - offsetof(LayoutContext, state)] = b;
+  uint64_t v;
+  memcpy(&v, bytes, QUIET_WORD_BYTES);
+  return v;
+}
+
+PLIM_INLINE uint64_t quiet_word_with_blank_after(unsigned char b) {
+  return quiet_word_byte(offsetof(LayoutContext, blank_after), b);
+}
+
 // No state of a reading under way, that the full steps would consult or
 // move: an operator's name, a class head, a template head, a requires
 // clause, a lambda, if's paren, extern's body, a blank that the token
-// before decided, a comment or line end just before.
+// before decided, a comment or line end just before. The quiet word holds
+// all but the last: state, operator_stage (OPERATOR_NONE), after_if,
+// extern_pending, prev_keyword and after_block_comment 0, blank_after
+// AFTER_NEXT.
 PLIM_INLINE bool layout_is_quiet(const LayoutContext* c) {
-  return c->operator_stage == OPERATOR_NONE && c->state == 0 && !c->after_if && !c->extern_pending &&
-         !c->prev_keyword && !c->after_block_comment && !c->after_newline && c->blank_after == AFTER_NEXT;
+  return quiet_word(c) == quiet_word_with_blank_after(AFTER_NEXT) && !c->after_newline;
 }
 
 // The macro line's note for a token that began no line, as
@@ -140,9 +178,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   bool starts_line = s->out_column == 0 || s->pending_newlines != 0;
   // What layout_is_quiet asks, but a line end before is what begins a line,
   // and the blank the token before decided (blank_after) is taken here.
-  if (c->operator_stage != OPERATOR_NONE || c->state != 0 || c->after_if || c->extern_pending ||
-      c->prev_keyword || c->after_block_comment || c->after_newline != starts_line)
-    return false;
+  if ((quiet_word(c) & ~quiet_word_with_blank_after(0xFF)) != 0 || c->after_newline != starts_line) return false;
   int sort = sort_of_word(t->text, t->length);
   if (!plain_word(sort)) return false;
   if (sort == SORT_PREFIX_KEYWORD && t->text[0] == 'c' && t->text[1] == 'a') return false;  // case
