@@ -114,6 +114,12 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       if (!fast_operator_after(s, &r)) modern_layout_after(s, &r);
       return;
     case '(':
+      if (s->layout.after_if) {
+        if (!fast_control_paren_before(s, &r)) break;
+        open_paren_rule<Mode>(s);
+        if (!fast_control_paren_after(s, &r)) modern_layout_after(s, &r);
+        return;
+      }
       if (!fast_open_paren_before(s, &r)) break;
       open_paren_rule<Mode>(s);
       if (!fast_open_paren_after(s, &r)) modern_layout_after(s, &r);

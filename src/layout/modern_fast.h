@@ -144,9 +144,21 @@ PLIM_INLINE int name_blank(const LayoutContext* c, const Token* t, bool strip) {
 }
 
 // Words the short way takes: names and the keywords that only part words
-// (types, const, static, typename ...) or begin an operand (return, throw).
+// (types, const, static, typename, new, static_cast, override ...) or
+// begin an operand (return, throw); and the keywords whose blank before is
+// a name's and whose notes fast_word_after makes as modern_layout_after
+// does: if, for, while, switch, catch; else, do, try; sizeof, decltype
+// and the other tight ones; class, struct, union, enum.
 PLIM_INLINE bool plain_word(int sort) {
   switch (sort) {
+    case SORT_CONTROL:
+    case SORT_BLOCK_KEYWORD:
+    case SORT_TIGHT_KEYWORD:
+    case SORT_CLASS_KEY:
+    case SORT_TRAILING:
+    case SORT_NEW:
+    case SORT_DELETE:
+    case SORT_CAST:
     case SORT_NAME:
     case SORT_TYPE_KEYWORD:
     case SORT_CV:
@@ -260,6 +272,40 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
   if (r->sort == SORT_PREFIX_KEYWORD) {
     int role = innermost(c)->role;
     if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
+  }
+  switch (r->sort) {
+    case SORT_CONTROL:
+      c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
+      c->control_column = s->line_first_column;
+      c->control_line_level = c->written_line_level;
+      if (c->control_kind == CONTROL_SWITCH) {
+        c->head_line_column = s->line_first_column;
+        c->head_line_level = c->written_line_level;
+      }
+      c->after_if = 1;
+      break;
+    case SORT_BLOCK_KEYWORD:
+      c->control_column = s->line_first_column;
+      c->control_line_level = c->written_line_level;
+      if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
+      break;
+    case SORT_TIGHT_KEYWORD:
+      c->prev_keyword = t->length == 8 && memcmp(t->text, "decltype", 8) == 0;
+      break;
+    case SORT_CLASS_KEY: {
+      int role = innermost(c)->role;
+      bool at_statement_level = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
+      if (at_statement_level && !(c->prev == SORT_CLASS_KEY && c->head_is_enum)) {
+        c->state |= STATE_CLASS_HEAD;
+        c->head_depth = c->depth;
+        c->head_is_enum = t->text[0] == 'e';
+        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
+        c->head_line_level = c->written_line_level;
+      }
+      break;
+    }
+    default:
+      break;
   }
   c->prev = r->sort;
   c->prev_role = ROLE_NEUTRAL;
@@ -630,6 +676,28 @@ PLIM_INLINE bool fast_open_paren_after(LayoutState* s, const Reading* r) {
   c->prev = SORT_OPEN;
   c->prev_role = r->role;
   c->prev_flags = 0;
+  return true;
+}
+
+// The control paren right after if, for, while, switch or catch, the
+// context quiet but for after_if: a blank before it, as open_paren_spacing
+// gives a control paren.
+PLIM_INLINE bool fast_control_paren_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  uint64_t expected = quiet_word_with_blank_after(AFTER_NEXT) | quiet_word_byte(offsetof(LayoutContext, after_if), 1);
+  if (s->out_column == 0 || s->pending_newlines != 0 || !c->statement_begun || c->prev != SORT_CONTROL ||
+      quiet_word(c) != expected || c->after_newline)
+    return false;
+  fast_reading(s, r, SORT_OPEN, ROLE_CONTROL);
+  fast_vote_pending(c);
+  fast_blank(s, 1);
+  return true;
+}
+
+// After it: its bracket opens as a call's does, and if's wait ends.
+PLIM_INLINE bool fast_control_paren_after(LayoutState* s, const Reading* r) {
+  if (!fast_open_paren_after(s, r)) return false;
+  s->layout.after_if = 0;
   return true;
 }
 
