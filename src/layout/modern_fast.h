@@ -148,9 +148,14 @@ PLIM_INLINE int name_blank(const LayoutContext* c, const Token* t, bool strip) {
 // begin an operand (return, throw); and the keywords whose blank before is
 // a name's and whose notes fast_word_after makes as modern_layout_after
 // does: if, for, while, switch, catch; else, do, try; sizeof, decltype
-// and the other tight ones; class, struct, union, enum.
+// and the other tight ones; class, struct, union, enum; template,
+// namespace, operator, requires.
 PLIM_INLINE bool plain_word(int sort) {
   switch (sort) {
+    case SORT_TEMPLATE:
+    case SORT_NAMESPACE:
+    case SORT_OPERATOR_KEYWORD:
+    case SORT_REQUIRES:
     case SORT_CONTROL:
     case SORT_BLOCK_KEYWORD:
     case SORT_TIGHT_KEYWORD:
@@ -292,6 +297,24 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
     case SORT_TIGHT_KEYWORD:
       c->prev_keyword = t->length == 8 && memcmp(t->text, "decltype", 8) == 0;
       break;
+    case SORT_TEMPLATE:
+      c->state |= STATE_TEMPLATE;
+      c->template_column = s->line_first_column;
+      c->template_line_level = c->written_line_level;
+      break;
+    case SORT_NAMESPACE:
+      c->state |= STATE_NAMESPACE;
+      c->head_line_column = s->line_first_column;
+      c->head_line_level = c->written_line_level;
+      break;
+    case SORT_OPERATOR_KEYWORD:
+      c->operator_stage = OPERATOR_KEYWORD;
+      break;
+    case SORT_REQUIRES: {
+      int role = innermost(c)->role;
+      if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
+      break;
+    }
     case SORT_CLASS_KEY: {
       int role = innermost(c)->role;
       bool at_statement_level = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
