@@ -575,8 +575,8 @@ PLIM_INLINE int plain_operator_sort(const LayoutContext* c, const Token* t) {
 // '<' and '>' as read_operator reads them in a quiet context: a template
 // list's after a name written tight to it or to what follows, outside
 // functions, or after a cast; its close where the innermost bracket is a
-// template list that no template head opened. SORT_NONE where the full
-// steps must read them; else SORT_BINARY.
+// template list. SORT_NONE where the full steps must read them; else
+// SORT_BINARY.
 PLIM_INLINE int angle_sort(LayoutState* s, Reading* r, const Token* t) {
   LayoutContext* c = &s->layout;
   if (t->text[0] == '<') {
@@ -586,9 +586,7 @@ PLIM_INLINE int angle_sort(LayoutState* s, Reading* r, const Token* t) {
     if (r->gap == GAP_NONE || gap_after(s, r) == GAP_NONE || declaration_outside_functions(c)) return SORT_OPEN;
     return SORT_BINARY;
   }
-  const OpenBracket* b = innermost(c);
-  if (b->role != ROLE_TEMPLATE) return SORT_BINARY;
-  return b->flags & BRACKET_TEMPLATE_HEAD ? int{SORT_NONE} : int{SORT_CLOSE};
+  return innermost(c)->role == ROLE_TEMPLATE ? int{SORT_CLOSE} : int{SORT_BINARY};
 }
 
 // An operator of plain_operator_sort, or a '<' or '>' of angle_sort: tight
@@ -636,10 +634,13 @@ PLIM_INLINE bool fast_operator_after(LayoutState* s, const Reading* r) {
     return true;
   }
   if (r->sort == SORT_CLOSE) {
-    // A list no template head opened: its close only pops it.
+    // Its close pops the list; a template head's lets the declaration
+    // after it begin its own line, as close_bracket notes.
+    bool head = innermost(c)->flags & BRACKET_TEMPLATE_HEAD;
     if (c->statement_tokens < 3) c->statement_tokens++;
     fast_macro_line(c, 0);
     if (c->depth > 0) c->depth--;
+    if (head) c->state |= STATE_AFTER_TEMPLATE;
     c->prev = SORT_CLOSE;
     c->prev_role = ROLE_TEMPLATE;
     c->prev_flags = 0;
