@@ -435,7 +435,7 @@ void read_token(LayoutState* s, Reading* r) {
   r->role = ROLE_NEUTRAL;
   switch (t->kind) {
     case TK_WORD:
-      r->sort = sort_of_word(t->text, t->length);
+      r->sort = sort_of_word_inline(t->text, t->length);
       if (c->operator_stage == OPERATOR_KEYWORD && r->sort != SORT_NEW && r->sort != SORT_DELETE)
         r->sort = r->sort == SORT_TYPE_KEYWORD || r->sort == SORT_CV ? r->sort : static_cast<uint8_t>(SORT_NAME);
       return;

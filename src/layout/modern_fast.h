@@ -196,7 +196,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   // What layout_is_quiet asks, but a line end before is what begins a line,
   // and the blank the token before decided (blank_after) is taken here.
   if ((quiet_word(c) & ~quiet_word_with_blank_after(0xFF)) != 0 || c->after_newline != starts_line) return false;
-  int sort = sort_of_word(t->text, t->length);
+  int sort = sort_of_word_inline(t->text, t->length);
   if (!plain_word(sort)) return false;
   if (sort == SORT_PREFIX_KEYWORD && t->text[0] == 'c' && t->text[1] == 'a') return false;  // case
   if (starts_line && !line_start_is_plain(c, t, sort)) return false;
