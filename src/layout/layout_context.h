@@ -202,7 +202,7 @@ struct LayoutContext {
   uint8_t head_is_enum;        // the class head is an enum's
   uint8_t control_kind;        // CONTROL_* of the last control keyword
   uint8_t comment_inline;      // the current block comment has code after it on its line
-  uint8_t vote_pending;        // the innermost namespace's first line has not come: no wrap
+  uint8_t vote_pending;        // a template head or head colon votes on its open habit: no wrap
   uint8_t brace_half;          // the current '{' opens a control's block half a level in
   uint8_t colon_flush;         // the current ':' begins a line at its declaration's level
   uint8_t line_continues;      // the level chosen last is a statement's continuation line

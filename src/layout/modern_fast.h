@@ -238,7 +238,6 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
     c->statement_level = holds_statements(b->role) || b->role == ROLE_ENUM || b->role == ROLE_LIST
                              ? b->body_level
                              : static_cast<int16_t>(b->line_level + 1);
-  c->vote_pending = c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
   return true;
@@ -370,10 +369,13 @@ PLIM_INLINE bool fast_place(const LayoutState* s) {
   return s->out_column != 0 && s->pending_newlines == 0 && c->statement_begun && layout_is_quiet(c);
 }
 
-// A namespace's first line not yet come: the writer must not wrap.
-PLIM_INLINE void fast_vote_pending(LayoutContext* c) {
+// A namespace's first line not yet come: the writer must not wrap. Read
+// when the writer asks rather than noted per token: only the steps after a
+// token's rule open or close brackets and only the reading before it votes,
+// so the innermost bracket is the one the token's reading saw.
+PLIM_INLINE bool namespace_vote_pending(const LayoutContext* c) {
   const OpenBracket* b = innermost(c);
-  c->vote_pending = c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
+  return c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
 }
 
 // The notes every code token leaves, as modern_layout_after makes them
@@ -392,7 +394,6 @@ PLIM_INLINE bool fast_separator_before(LayoutState* s, Reading* r, uint8_t sort)
   if (!fast_place(s) || c->prev == SORT_OPEN) return false;
   if (s->cur->kind == ';' && innermost(c)->role == ROLE_TEMPLATE) return false;  // an unclosed list
   fast_reading(s, r, sort, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
@@ -442,7 +443,6 @@ PLIM_INLINE bool fast_close_paren_before(LayoutState* s, Reading* r) {
     blank = habit_of(c, HABIT_PAREN_BLANKS) == HABIT_YES;
   }
   fast_reading(s, r, SORT_CLOSE, static_cast<uint8_t>(role));
-  fast_vote_pending(c);
   fast_blank(s, blank);
   return true;
 }
@@ -476,7 +476,6 @@ PLIM_INLINE bool fast_scope_before(LayoutState* s, Reading* r) {
                     (c->prev_flags & PREV_TYPE_END);
   if (!after_name) return false;
   fast_reading(s, r, SORT_SCOPE, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
@@ -486,7 +485,6 @@ PLIM_INLINE bool fast_dot_before(LayoutState* s, Reading* r) {
   // '...' has rules of its own; '.x' in a list, the list's habit.
   if (s->cur->length == 3 || !fast_place(s) || s->layout.prev == SORT_OPEN) return false;
   fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
-  fast_vote_pending(&s->layout);
   fast_blank(s, 0);
   return true;
 }
@@ -513,7 +511,6 @@ PLIM_INLINE bool fast_arrow_before(LayoutState* s, Reading* r) {
     }
   }
   fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
@@ -535,7 +532,6 @@ PLIM_INLINE bool fast_operand_before(LayoutState* s, Reading* r, uint8_t sort) {
   int blank = name_blank(c, s->cur, s->opt_strip);
   if (blank == 2) return false;
   fast_reading(s, r, sort, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, blank);
   return true;
 }
@@ -614,7 +610,6 @@ PLIM_INLINE bool fast_operator_before(LayoutState* s, Reading* r) {
     // current_spacing decides it, before a ';' or closer too.
     if (sort == SORT_BINARY && prev == SORT_NAME && t->text[0] == '<') c->blank_after = AFTER_BLANK;
   }
-  fast_vote_pending(c);
   bool binds = prev == SORT_NONE || prev == SORT_SCOPE || prev == SORT_MEMBER || prev == SORT_UNARY;
   fast_blank(s, !binds && (sort == SORT_BINARY || sort == SORT_UNARY));
   return true;
@@ -685,7 +680,6 @@ PLIM_INLINE bool fast_open_paren_before(LayoutState* s, Reading* r) {
     if (pointer && r->gap != GAP_NONE) r->role = ROLE_DECLARATOR;
     c->cur_role = r->role;
   }
-  fast_vote_pending(c);
   fast_blank(s, r->role == ROLE_DECLARATOR && r->gap != GAP_NONE);
   return true;
 }
@@ -713,7 +707,6 @@ PLIM_INLINE bool fast_control_paren_before(LayoutState* s, Reading* r) {
       quiet_word(c) != expected || c->after_newline)
     return false;
   fast_reading(s, r, SORT_OPEN, ROLE_CONTROL);
-  fast_vote_pending(c);
   fast_blank(s, 1);
   return true;
 }

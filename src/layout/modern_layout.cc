@@ -2,6 +2,7 @@
 // and the context's update after it.
 #include <cstring>
 
+#include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "layout/word_sorts.h"
@@ -340,14 +341,11 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   }
   // Until a namespace's first line, the line after a template head, or a
   // head colon, has voted on its habit, no line ends there but the input's:
-  // a second run would read a wrap's line as that line.
-  c->vote_pending = 0;
-  if (c->habits_read) {
-    const OpenBracket* b = innermost(c);
-    c->vote_pending = (b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING)) ||
-                      ((c->state & STATE_AFTER_TEMPLATE) && habit_open(c, HABIT_TEMPLATE_INDENT)) ||
-                      (r->sort == SORT_COLON && habit_open(c, HABIT_COLON_INDENT) && is_head_colon(c, r));
-  }
+  // a second run would read a wrap's line as that line. The namespace's
+  // is read when the writer asks (namespace_vote_pending).
+  c->vote_pending = c->habits_read &&
+                    (((c->state & STATE_AFTER_TEMPLATE) && habit_open(c, HABIT_TEMPLATE_INDENT)) ||
+                     (r->sort == SORT_COLON && habit_open(c, HABIT_COLON_INDENT) && is_head_colon(c, r)));
   bool blank = false;
   if (r->code) {
     blank = blank_before(s, r);
@@ -511,6 +509,7 @@ static void note_operator_name(LayoutContext* c, const Reading* r) {
 void modern_layout_after(LayoutState* s, const Reading* r) {
   LayoutContext* c = &s->layout;
   const Token* t = r->token;
+  c->vote_pending = 0;  // the token is written: the short ways, which note none, find it clear
   if (!r->code) {
     if (t->kind == TK_NEWLINE || t->kind == TK_LINE_COMMENT || t->kind == TK_PREPROCESSOR)
       c->after_newline = 1;
@@ -720,7 +719,7 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   const LayoutContext* c = &s->layout;
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
-  return !looks_ahead && !macro_line && !attribute_after_name;
+  return !looks_ahead && !macro_line && !attribute_after_name && !namespace_vote_pending(c);
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
