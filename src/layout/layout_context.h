@@ -167,8 +167,7 @@ struct LayoutContext {
   uint8_t comment_aligned;     // the current comment was aligned with the one above in the input
   int16_t comment_gap;         // columns between the current comment and the code before it
   uint8_t after_newline;       // a line end or comment came since the last code token
-  uint8_t cur_sort;            // the current token's sort, once read
-  uint8_t cur_role;
+  uint8_t cur_role;            // the current token's role, once the full steps read it
   uint8_t statement_begun;     // a code token of the statement under way has come
   uint8_t line_macro;          // MACRO_*: the output line holds only a macro's use so far
   uint8_t line_macro_upper;    // its name is of capitals

@@ -224,8 +224,6 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
-  c->cur_sort = static_cast<uint8_t>(sort);
-  c->cur_role = ROLE_NEUTRAL;
   const OpenBracket* b = innermost(c);
   if (starts_line) {
     // after_macro_line: a word begins a statement after a macro's line.
@@ -336,7 +334,9 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
 }
 
 // The reading's fields for a token the short ways take, and the
-// context's notes that the full steps make before the rule.
+// context's notes that the full steps make before the rule, but the
+// current token's role, which only the brace rules read: no short way
+// takes a brace.
 PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t role) {
   LayoutContext* c = &s->layout;
   const Token* t = s->cur;
@@ -353,8 +353,6 @@ PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t 
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
-  c->cur_sort = sort;
-  c->cur_role = role;
 }
 
 PLIM_INLINE void fast_blank(LayoutState* s, int blank) {
@@ -604,8 +602,8 @@ PLIM_INLINE bool fast_operator_before(LayoutState* s, Reading* r) {
   if (angle) {
     sort = angle_sort(s, r, t);
     if (sort == SORT_NONE) return false;  // nothing but the reading's fields set, which the full steps set again
-    r->sort = c->cur_sort = static_cast<uint8_t>(sort);
-    if (sort != SORT_BINARY) r->role = c->cur_role = ROLE_TEMPLATE;
+    r->sort = static_cast<uint8_t>(sort);
+    if (sort != SORT_BINARY) r->role = ROLE_TEMPLATE;
     // A comparison's '<' after a name keeps the blank after it, as
     // current_spacing decides it, before a ';' or closer too.
     if (sort == SORT_BINARY && prev == SORT_NAME && t->text[0] == '<') c->blank_after = AFTER_BLANK;
@@ -678,7 +676,6 @@ PLIM_INLINE bool fast_open_paren_before(LayoutState* s, Reading* r) {
                    (n->length == 2 && n->text[0] == '&' && n->text[1] == '&') ||
                    (s->cur->flags & TOKEN_MEMBER_POINTER_AHEAD);
     if (pointer && r->gap != GAP_NONE) r->role = ROLE_DECLARATOR;
-    c->cur_role = r->role;
   }
   fast_blank(s, r->role == ROLE_DECLARATOR && r->gap != GAP_NONE);
   return true;

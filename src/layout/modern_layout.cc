@@ -302,7 +302,6 @@ void modern_layout_before(LayoutState* s, Reading* r) {
     r->gap = GAP_LINE;
   drop_unclosed_template_lists(c, r);
   read_token(s, r);
-  c->cur_sort = r->sort;
   c->cur_role = r->role;
   r->starts_line = s->out_column == 0 || s->pending_newlines > 0;
   c->line_restart = 0;
