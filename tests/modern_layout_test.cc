@@ -252,6 +252,52 @@ TEST(ModernConventions, TheInputDecides) {
   });
 }
 
+// The keywords and members the layout reads in the middle of a
+// statement, whose notes the tokens after them read: a member's '->' or a
+// trailing return type's, decltype's ')', else's and do's substatement,
+// the control parens, a class key's head and enum class.
+TEST(ModernConventions, KeywordsAndMembersMidStatement) {
+  expect_files({
+      {"'->' after a subscript, in an expression or after a name is a member's; after a call's ')' that "
+       "begins a statement, the input's blank decides",
+       "void f() {\n    a[i] -> y;\n    g() -> x;\n    g()->x;\n    x = g() -> y;\n    x = p -> q -> r;\n}\n"
+       "auto h() -> int;\n",
+       {"-m"},
+       "void f() {\n    a[i]->y;\n    g() -> x;\n    g()->x;\n    x = g()->y;\n    x = p->q->r;\n}\n"
+       "auto h() -> int;\n"},
+      {"decltype's ')' ends a type, so '::' after it is tight; sizeof's is an operand",
+       "n = decltype(x) :: type(1);\nm = sizeof(x) * 2;\n", {"-m"},
+       "n = decltype(x)::type(1);\nm = sizeof(x) * 2;\n"},
+      {"else's and do's substatement a level in; a blank before a control paren; switch's labels",
+       "void f() {\nif(a) x();\nelse\ny();\ndo\nz();\nwhile(b);\nswitch(c) {\ncase 1: break;\n}\n}\n", {"-m"},
+       "void f() {\n    if (a) x();\n    else\n        y();\n    do\n        z();\n    while (b);\n    switch (c) {\n"
+       "    case 1: break;\n    }\n}\n"},
+      {"a class key after typedef opens a class's body; enum class is one head",
+       "typedef struct {\nint x;\n} S;\nvoid f() { enum class E { a }; }\n", {"-m"},
+       "typedef struct {\n    int x;\n} S;\nvoid f() { enum class E { a }; }\n"},
+  });
+}
+
+// Past the 64 open brackets the layout keeps, each reads as neutral: what
+// stands inside is tight, and its closers close nothing but their depth.
+TEST(ModernConventions, PastTheBracketStack) {
+  std::string open(66, '('), close(66, ')');
+  std::string input = "x = " + open + "a [i] + p -> q" + close + ";\nint y;\n";
+  struct {
+    Options options;
+    std::string expected;
+  } cases[] = {
+      {{"-m"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      {{"-m", "-x"}, "x=" + open + "a[i]+p->q" + close + ";\nint y;\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    std::string out = formatted(input, c.options);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(output_faults(input, out, c.options), "");
+  }
+}
+
 // A '{' opens a braced list after '=', return, '(', ',', or a name or '>'
 // written tight before it; after a class head, final or a trailing return
 // type it opens a block. With no habit a list is written {1, 2}, an empty

@@ -8,9 +8,9 @@
 #include "tokens/window.h"
 
 const OpenBracket* second_innermost(const LayoutContext* c) {
-  if (c->depth <= 1) return &c->file;
-  if (c->depth > LAYOUT_STACK_DEPTH + 1) return &c->beyond;
-  return &c->open[c->depth - 2];
+  if (c->depth <= 1) return &c->brackets[LAYOUT_BRACKET_FILE];
+  if (c->depth > LAYOUT_STACK_DEPTH + 1) return &c->brackets[LAYOUT_BRACKET_BEYOND];
+  return &c->brackets[c->depth - 1];
 }
 
 // With -x and without -b the line ends of the comments -x drops stay; a
@@ -439,7 +439,7 @@ void read_token(LayoutState* s, Reading* r) {
   r->role = ROLE_NEUTRAL;
   switch (t->kind) {
     case TK_WORD:
-      r->sort = sort_of_word(t->text, t->length);
+      r->sort = sort_of_word_inline(t->text, t->length);
       if (c->operator_stage == OPERATOR_KEYWORD && r->sort != SORT_NEW && r->sort != SORT_DELETE)
         r->sort = r->sort == SORT_TYPE_KEYWORD || r->sort == SORT_CV ? r->sort : static_cast<uint8_t>(SORT_NAME);
       return;

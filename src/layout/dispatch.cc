@@ -103,6 +103,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       if (!fast_semicolon_after(s, &r)) modern_layout_after(s, &r);
       return;
     case ')':
+    case ']':
       if (!fast_close_paren_before(s, &r)) break;
       close_paren_rule<Mode>(s);
       if (!fast_close_paren_after(s, &r)) modern_layout_after(s, &r);
@@ -113,6 +114,12 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       if (!fast_operator_after(s, &r)) modern_layout_after(s, &r);
       return;
     case '(':
+      if (s->layout.after_if) {
+        if (!fast_control_paren_before(s, &r)) break;
+        open_paren_rule<Mode>(s);
+        if (!fast_control_paren_after(s, &r)) modern_layout_after(s, &r);
+        return;
+      }
       if (!fast_open_paren_before(s, &r)) break;
       open_paren_rule<Mode>(s);
       if (!fast_open_paren_after(s, &r)) modern_layout_after(s, &r);
@@ -124,6 +131,11 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       return;
     case TK_DOT:
       if (!fast_dot_before(s, &r)) break;
+      dot_rule<Mode>(s);
+      if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
+      return;
+    case TK_ARROW:
+      if (!fast_arrow_before(s, &r)) break;
       dot_rule<Mode>(s);
       if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
       return;

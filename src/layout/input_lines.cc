@@ -155,7 +155,7 @@ void note_enclosing_brace_lines(LayoutState* s) {
   if (c->depth > LAYOUT_STACK_DEPTH) return;
   // The braces' roles come last.
   for (int i = c->depth - 1; i >= 0; i--) {
-    const OpenBracket* b = &c->open[i];
+    const OpenBracket* b = &c->brackets[i + 1];
     if (b->role >= ROLE_BLOCK) {
       keep_brace_lines(s, (b->detail & DETAIL_INPUT_LINES) != 0);
       return;

@@ -9,6 +9,7 @@
 
 // Open brackets kept; deeper ones are counted and read as neutral.
 enum { LAYOUT_STACK_DEPTH = 64 };
+enum { LAYOUT_BRACKET_FILE = 0, LAYOUT_BRACKET_BEYOND = LAYOUT_STACK_DEPTH + 1 };
 
 // What a token is to the -m rules: its kind refined by its text and by the
 // context. A bracket's sort says which bracket; its role says what it is.
@@ -151,22 +152,30 @@ struct LayoutState;
 struct Reading;
 
 struct LayoutContext {
-  OpenBracket open[LAYOUT_STACK_DEPTH];
-  OpenBracket file;            // what holds the file's top level: read when none is open
-  OpenBracket beyond;          // what is read past the stack's depth: neutral
+  // LAYOUT_BRACKET_FILE: what holds the file's top level, read when none is
+  // open; then the open brackets, outermost first; LAYOUT_BRACKET_BEYOND:
+  // what is read past the stack's depth, neutral. The innermost is
+  // brackets[min(depth, LAYOUT_BRACKET_BEYOND)], with no branch.
+  OpenBracket brackets[LAYOUT_STACK_DEPTH + 2];
   int16_t depth;               // open brackets, those past the stack's depth too
   int16_t function_depth;      // open function bodies and lambdas: blocks and lambda bodies
   uint8_t prev;                // sort of the last code token
   uint8_t prev_role;           // its role, when it is a bracket
   uint16_t prev_flags;         // PREV_* of the last code token
+  // From state to after_block_comment: the fields a reading under way sets,
+  // side by side so that the short ways read them as one word (quiet_word).
   uint16_t state;              // STATE_* of the statement under way
   uint8_t blank_after;         // AFTER_* that the last code token decided for the next
+  uint8_t operator_stage;      // OPERATOR_* of an operator function's name under way
+  uint8_t after_if;            // if came: the next '(' is its control paren
+  uint8_t extern_pending;      // extern came: a literal and '{' open a body like a namespace's
+  uint8_t prev_keyword;        // the last code token was decltype (its ')' ends a type)
+  uint8_t after_block_comment; // a block comment came right before, on the same line
   uint8_t declarator_after;    // AFTER_* between a chain of * & and the word after it
   uint8_t comment_aligned;     // the current comment was aligned with the one above in the input
   int16_t comment_gap;         // columns between the current comment and the code before it
   uint8_t after_newline;       // a line end or comment came since the last code token
-  uint8_t cur_sort;            // the current token's sort, once read
-  uint8_t cur_role;
+  uint8_t cur_role;            // the current token's role, once the full steps read it
   uint8_t statement_begun;     // a code token of the statement under way has come
   uint8_t line_macro;          // MACRO_*: the output line holds only a macro's use so far
   uint8_t line_macro_upper;    // its name is of capitals
@@ -180,15 +189,12 @@ struct LayoutContext {
   int16_t block_level;         // the level of the statements of the innermost block
   int16_t statement_level;     // the level of the first line of the statement under way
   int16_t input_step;          // the input's indent width, from its first indented block
-  uint8_t operator_stage;      // OPERATOR_* of an operator function's name under way
   uint8_t statement_first;     // sort of the first code token of the statement under way
   uint8_t statement_began_line; // that token began its output line
   uint8_t statement_tokens;    // code tokens of the statement so far, held at 3
   uint8_t statement_expr;      // the statement is an expression: an operator or return came
   uint8_t statement_declarator;  // a call's or declarator's (...) closed at the statement's level
   uint8_t after_head_colon;    // a constructor's initializer colon came: x_{1} is a list
-  uint8_t after_if;            // if came: the next '(' is its control paren
-  uint8_t extern_pending;      // extern came: a literal and '{' open a body like a namespace's
   uint8_t init_colon;          // a constructor's initializer colon began a line
   int16_t init_colon_level;    // that line's level
   int16_t head_depth;          // depth of the class head under way
@@ -201,11 +207,9 @@ struct LayoutContext {
   int16_t control_line_level;  // the level of that line in the output
   int16_t substatement_level;  // the level of a control statement's substatement; 0: none
   uint8_t head_is_enum;        // the class head is an enum's
-  uint8_t prev_keyword;        // the last code token was decltype (its ')' ends a type)
   uint8_t control_kind;        // CONTROL_* of the last control keyword
-  uint8_t after_block_comment; // a block comment came right before, on the same line
   uint8_t comment_inline;      // the current block comment has code after it on its line
-  uint8_t vote_pending;        // the innermost namespace's first line has not come: no wrap
+  uint8_t vote_pending;        // a template head or head colon votes on its open habit: no wrap
   uint8_t brace_half;          // the current '{' opens a control's block half a level in
   uint8_t colon_flush;         // the current ':' begins a line at its declaration's level
   uint8_t line_continues;      // the level chosen last is a statement's continuation line

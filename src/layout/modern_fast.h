@@ -6,18 +6,56 @@
 #ifndef PLIM_LAYOUT_MODERN_FAST_H
 #define PLIM_LAYOUT_MODERN_FAST_H
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "layout/layout_state.h"
 #include "core/modes.h"
 #include "layout/modern_layout.h"
 #include "layout/word_sorts.h"
 
+// The context's fields from state to after_block_comment, which sit side
+// by side with no gap, as one word: one test of it stands for a test of
+// each field.
+enum { QUIET_WORD_BYTES = 8 };
+static_assert(offsetof(LayoutContext, blank_after) - offsetof(LayoutContext, state) == 2 &&
+                  offsetof(LayoutContext, operator_stage) - offsetof(LayoutContext, state) == 3 &&
+                  offsetof(LayoutContext, after_if) - offsetof(LayoutContext, state) == 4 &&
+                  offsetof(LayoutContext, extern_pending) - offsetof(LayoutContext, state) == 5 &&
+                  offsetof(LayoutContext, prev_keyword) - offsetof(LayoutContext, state) == 6 &&
+                  offsetof(LayoutContext, after_block_comment) - offsetof(LayoutContext, state) == 7,
+              "the quiet word's fields must fill its bytes");
+
+PLIM_INLINE uint64_t quiet_word(const LayoutContext* c) {
+  uint64_t v;
+  memcpy(&v, reinterpret_cast<const unsigned char*>(c) + offsetof(LayoutContext, state), QUIET_WORD_BYTES);
+  return v;
+}
+
+// The quiet word with only the byte of the field at offset (one of its
+// own) set to b.
+PLIM_INLINE uint64_t quiet_word_byte(size_t offset, unsigned char b) {
+  unsigned char bytes[QUIET_WORD_BYTES] = {};
+  bytes[offset - offsetof(LayoutContext, state)] = b;
+  uint64_t v;
+  memcpy(&v, bytes, QUIET_WORD_BYTES);
+  return v;
+}
+
+PLIM_INLINE uint64_t quiet_word_with_blank_after(unsigned char b) {
+  return quiet_word_byte(offsetof(LayoutContext, blank_after), b);
+}
+
 // No state of a reading under way, that the full steps would consult or
 // move: an operator's name, a class head, a template head, a requires
 // clause, a lambda, if's paren, extern's body, a blank that the token
-// before decided, a comment or line end just before.
+// before decided, a comment or line end just before. The quiet word holds
+// all but the last: state, operator_stage (OPERATOR_NONE), after_if,
+// extern_pending, prev_keyword and after_block_comment 0, blank_after
+// AFTER_NEXT.
 PLIM_INLINE bool layout_is_quiet(const LayoutContext* c) {
-  return c->operator_stage == OPERATOR_NONE && c->state == 0 && !c->after_if && !c->extern_pending &&
-         !c->prev_keyword && !c->after_block_comment && !c->after_newline && c->blank_after == AFTER_NEXT;
+  return quiet_word(c) == quiet_word_with_blank_after(AFTER_NEXT) && !c->after_newline;
 }
 
 // The macro line's note for a token that began no line, as
@@ -106,9 +144,26 @@ PLIM_INLINE int name_blank(const LayoutContext* c, const Token* t, bool strip) {
 }
 
 // Words the short way takes: names and the keywords that only part words
-// (types, const, static, typename ...) or begin an operand (return, throw).
+// (types, const, static, typename, new, static_cast, override ...) or
+// begin an operand (return, throw); and the keywords whose blank before is
+// a name's and whose notes fast_word_after makes as modern_layout_after
+// does: if, for, while, switch, catch; else, do, try; sizeof, decltype
+// and the other tight ones; class, struct, union, enum; template,
+// namespace, operator, requires.
 PLIM_INLINE bool plain_word(int sort) {
   switch (sort) {
+    case SORT_TEMPLATE:
+    case SORT_NAMESPACE:
+    case SORT_OPERATOR_KEYWORD:
+    case SORT_REQUIRES:
+    case SORT_CONTROL:
+    case SORT_BLOCK_KEYWORD:
+    case SORT_TIGHT_KEYWORD:
+    case SORT_CLASS_KEY:
+    case SORT_TRAILING:
+    case SORT_NEW:
+    case SORT_DELETE:
+    case SORT_CAST:
     case SORT_NAME:
     case SORT_TYPE_KEYWORD:
     case SORT_CV:
@@ -140,10 +195,8 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   bool starts_line = s->out_column == 0 || s->pending_newlines != 0;
   // What layout_is_quiet asks, but a line end before is what begins a line,
   // and the blank the token before decided (blank_after) is taken here.
-  if (c->operator_stage != OPERATOR_NONE || c->state != 0 || c->after_if || c->extern_pending ||
-      c->prev_keyword || c->after_block_comment || c->after_newline != starts_line)
-    return false;
-  int sort = sort_of_word(t->text, t->length);
+  if ((quiet_word(c) & ~quiet_word_with_blank_after(0xFF)) != 0 || c->after_newline != starts_line) return false;
+  int sort = sort_of_word_inline(t->text, t->length);
   if (!plain_word(sort)) return false;
   if (sort == SORT_PREFIX_KEYWORD && t->text[0] == 'c' && t->text[1] == 'a') return false;  // case
   if (starts_line && !line_start_is_plain(c, t, sort)) return false;
@@ -171,8 +224,6 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
-  c->cur_sort = static_cast<uint8_t>(sort);
-  c->cur_role = ROLE_NEUTRAL;
   const OpenBracket* b = innermost(c);
   if (starts_line) {
     // after_macro_line: a word begins a statement after a macro's line.
@@ -185,7 +236,6 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
     c->statement_level = holds_statements(b->role) || b->role == ROLE_ENUM || b->role == ROLE_LIST
                              ? b->body_level
                              : static_cast<int16_t>(b->line_level + 1);
-  c->vote_pending = c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
   return true;
@@ -225,6 +275,58 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
     int role = innermost(c)->role;
     if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
   }
+  switch (r->sort) {
+    case SORT_CONTROL:
+      c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
+      c->control_column = s->line_first_column;
+      c->control_line_level = c->written_line_level;
+      if (c->control_kind == CONTROL_SWITCH) {
+        c->head_line_column = s->line_first_column;
+        c->head_line_level = c->written_line_level;
+      }
+      c->after_if = 1;
+      break;
+    case SORT_BLOCK_KEYWORD:
+      c->control_column = s->line_first_column;
+      c->control_line_level = c->written_line_level;
+      if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
+      break;
+    case SORT_TIGHT_KEYWORD:
+      c->prev_keyword = t->length == 8 && memcmp(t->text, "decltype", 8) == 0;
+      break;
+    case SORT_TEMPLATE:
+      c->state |= STATE_TEMPLATE;
+      c->template_column = s->line_first_column;
+      c->template_line_level = c->written_line_level;
+      break;
+    case SORT_NAMESPACE:
+      c->state |= STATE_NAMESPACE;
+      c->head_line_column = s->line_first_column;
+      c->head_line_level = c->written_line_level;
+      break;
+    case SORT_OPERATOR_KEYWORD:
+      c->operator_stage = OPERATOR_KEYWORD;
+      break;
+    case SORT_REQUIRES: {
+      int role = innermost(c)->role;
+      if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
+      break;
+    }
+    case SORT_CLASS_KEY: {
+      int role = innermost(c)->role;
+      bool at_statement_level = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
+      if (at_statement_level && !(c->prev == SORT_CLASS_KEY && c->head_is_enum)) {
+        c->state |= STATE_CLASS_HEAD;
+        c->head_depth = c->depth;
+        c->head_is_enum = t->text[0] == 'e';
+        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
+        c->head_line_level = c->written_line_level;
+      }
+      break;
+    }
+    default:
+      break;
+  }
   c->prev = r->sort;
   c->prev_role = ROLE_NEUTRAL;
   c->prev_flags = flags;
@@ -232,7 +334,9 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
 }
 
 // The reading's fields for a token the short ways take, and the
-// context's notes that the full steps make before the rule.
+// context's notes that the full steps make before the rule, but the
+// current token's role, which only the brace rules read: no short way
+// takes a brace.
 PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t role) {
   LayoutContext* c = &s->layout;
   const Token* t = s->cur;
@@ -249,8 +353,6 @@ PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t 
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
-  c->cur_sort = sort;
-  c->cur_role = role;
 }
 
 PLIM_INLINE void fast_blank(LayoutState* s, int blank) {
@@ -265,10 +367,13 @@ PLIM_INLINE bool fast_place(const LayoutState* s) {
   return s->out_column != 0 && s->pending_newlines == 0 && c->statement_begun && layout_is_quiet(c);
 }
 
-// A namespace's first line not yet come: the writer must not wrap.
-PLIM_INLINE void fast_vote_pending(LayoutContext* c) {
+// A namespace's first line not yet come: the writer must not wrap. Read
+// when the writer asks rather than noted per token: only the steps after a
+// token's rule open or close brackets and only the reading before it votes,
+// so the innermost bracket is the one the token's reading saw.
+PLIM_INLINE bool namespace_vote_pending(const LayoutContext* c) {
   const OpenBracket* b = innermost(c);
-  c->vote_pending = c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
+  return c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
 }
 
 // The notes every code token leaves, as modern_layout_after makes them
@@ -287,7 +392,6 @@ PLIM_INLINE bool fast_separator_before(LayoutState* s, Reading* r, uint8_t sort)
   if (!fast_place(s) || c->prev == SORT_OPEN) return false;
   if (s->cur->kind == ';' && innermost(c)->role == ROLE_TEMPLATE) return false;  // an unclosed list
   fast_reading(s, r, sort, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
@@ -314,23 +418,29 @@ PLIM_INLINE bool fast_semicolon_after(LayoutState* s, const Reading* r) {
   return true;
 }
 
-// ')' of a paren whose closer no habit's vote waits on.
+// ')' of a paren whose closer no habit's vote waits on; ']' of a
+// subscript; either past the stack's depth, where the bracket is neutral
+// (tight, no habit) unless the record there is a template head's, whose
+// close begins the declaration after it.
 PLIM_INLINE bool fast_close_paren_before(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
   if (!fast_place(s)) return false;
   const OpenBracket* b = innermost(c);
   int role = b->role;
-  if (role != ROLE_CALL && role != ROLE_CONTROL && role != ROLE_KEYWORD && role != ROLE_GROUP &&
-      role != ROLE_DECLARATOR && role != ROLE_LAMBDA_PARAMS)
+  bool paren = role == ROLE_CALL || role == ROLE_CONTROL || role == ROLE_KEYWORD || role == ROLE_GROUP ||
+               role == ROLE_DECLARATOR || role == ROLE_LAMBDA_PARAMS;
+  if (role == ROLE_NEUTRAL) {
+    if (b->flags & BRACKET_TEMPLATE_HEAD) return false;
+  } else if (s->cur->kind == ')' ? !paren : role != ROLE_SUBSCRIPT) {
     return false;
+  }
   int blank = 0;
   bool binds = c->prev == SORT_NONE || c->prev == SORT_SCOPE || c->prev == SORT_MEMBER || c->prev == SORT_UNARY;
-  if (c->prev != SORT_OPEN && !binds && c->habits_read) {
+  if (paren && s->cur->kind == ')' && c->prev != SORT_OPEN && !binds && c->habits_read) {
     if (b->flags & BRACKET_AS_IT_STANDS) return false;
     blank = habit_of(c, HABIT_PAREN_BLANKS) == HABIT_YES;
   }
   fast_reading(s, r, SORT_CLOSE, static_cast<uint8_t>(role));
-  fast_vote_pending(c);
   fast_blank(s, blank);
   return true;
 }
@@ -346,8 +456,8 @@ PLIM_INLINE bool fast_close_paren_after(LayoutState* s, const Reading* r) {
     if (b->detail & DETAIL_SWITCH) flags |= PREV_SWITCH;
     c->substatement_level = static_cast<int16_t>(c->control_line_level + 1);
   }
-  fast_macro_line(c, ')');
-  if (c->depth > 0) c->depth--;  // a paren: no function body closes
+  fast_macro_line(c, r->token->kind);
+  if (c->depth > 0) c->depth--;  // a paren or bracket: no function body closes
   if (role == ROLE_CALL) {
     int outer = innermost(c)->role;
     if (holds_statements(outer) || outer == ROLE_ENUM || outer == ROLE_LIST) c->statement_declarator = 1;
@@ -364,7 +474,6 @@ PLIM_INLINE bool fast_scope_before(LayoutState* s, Reading* r) {
                     (c->prev_flags & PREV_TYPE_END);
   if (!after_name) return false;
   fast_reading(s, r, SORT_SCOPE, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, 0);
   return true;
 }
@@ -374,7 +483,32 @@ PLIM_INLINE bool fast_dot_before(LayoutState* s, Reading* r) {
   // '...' has rules of its own; '.x' in a list, the list's habit.
   if (s->cur->length == 3 || !fast_place(s) || s->layout.prev == SORT_OPEN) return false;
   fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
-  fast_vote_pending(&s->layout);
+  fast_blank(s, 0);
+  return true;
+}
+
+// '->' and '->*' where arrow_sort reads a member's: tight on both sides,
+// as '.' is. After a closer only where that is plain without the gap.
+PLIM_INLINE bool fast_arrow_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  if (!fast_place(s) || c->prev == SORT_OPEN) return false;
+  if (s->cur->length == 2) {
+    switch (c->prev) {
+      case SORT_CV:
+      case SORT_TRAILING:
+      case SORT_TIGHT_KEYWORD:
+        return false;
+      case SORT_CLOSE:
+        if (c->prev_role == ROLE_LAMBDA_PARAMS) return false;
+        if (c->prev_role != ROLE_SUBSCRIPT && c->prev_role != ROLE_TEMPLATE && c->prev_role != ROLE_LIST &&
+            !in_expression(c))
+          return false;
+        break;
+      default:
+        break;
+    }
+  }
+  fast_reading(s, r, SORT_MEMBER, ROLE_NEUTRAL);
   fast_blank(s, 0);
   return true;
 }
@@ -396,7 +530,6 @@ PLIM_INLINE bool fast_operand_before(LayoutState* s, Reading* r, uint8_t sort) {
   int blank = name_blank(c, s->cur, s->opt_strip);
   if (blank == 2) return false;
   fast_reading(s, r, sort, ROLE_NEUTRAL);
-  fast_vote_pending(c);
   fast_blank(s, blank);
   return true;
 }
@@ -436,8 +569,8 @@ PLIM_INLINE int plain_operator_sort(const LayoutContext* c, const Token* t) {
 // '<' and '>' as read_operator reads them in a quiet context: a template
 // list's after a name written tight to it or to what follows, outside
 // functions, or after a cast; its close where the innermost bracket is a
-// template list that no template head opened. SORT_NONE where the full
-// steps must read them; else SORT_BINARY.
+// template list. SORT_NONE where the full steps must read them; else
+// SORT_BINARY.
 PLIM_INLINE int angle_sort(LayoutState* s, Reading* r, const Token* t) {
   LayoutContext* c = &s->layout;
   if (t->text[0] == '<') {
@@ -447,9 +580,7 @@ PLIM_INLINE int angle_sort(LayoutState* s, Reading* r, const Token* t) {
     if (r->gap == GAP_NONE || gap_after(s, r) == GAP_NONE || declaration_outside_functions(c)) return SORT_OPEN;
     return SORT_BINARY;
   }
-  const OpenBracket* b = innermost(c);
-  if (b->role != ROLE_TEMPLATE) return SORT_BINARY;
-  return b->flags & BRACKET_TEMPLATE_HEAD ? int{SORT_NONE} : int{SORT_CLOSE};
+  return innermost(c)->role == ROLE_TEMPLATE ? int{SORT_CLOSE} : int{SORT_BINARY};
 }
 
 // An operator of plain_operator_sort, or a '<' or '>' of angle_sort: tight
@@ -471,13 +602,12 @@ PLIM_INLINE bool fast_operator_before(LayoutState* s, Reading* r) {
   if (angle) {
     sort = angle_sort(s, r, t);
     if (sort == SORT_NONE) return false;  // nothing but the reading's fields set, which the full steps set again
-    r->sort = c->cur_sort = static_cast<uint8_t>(sort);
-    if (sort != SORT_BINARY) r->role = c->cur_role = ROLE_TEMPLATE;
+    r->sort = static_cast<uint8_t>(sort);
+    if (sort != SORT_BINARY) r->role = ROLE_TEMPLATE;
     // A comparison's '<' after a name keeps the blank after it, as
     // current_spacing decides it, before a ';' or closer too.
     if (sort == SORT_BINARY && prev == SORT_NAME && t->text[0] == '<') c->blank_after = AFTER_BLANK;
   }
-  fast_vote_pending(c);
   bool binds = prev == SORT_NONE || prev == SORT_SCOPE || prev == SORT_MEMBER || prev == SORT_UNARY;
   fast_blank(s, !binds && (sort == SORT_BINARY || sort == SORT_UNARY));
   return true;
@@ -497,10 +627,13 @@ PLIM_INLINE bool fast_operator_after(LayoutState* s, const Reading* r) {
     return true;
   }
   if (r->sort == SORT_CLOSE) {
-    // A list no template head opened: its close only pops it.
+    // Its close pops the list; a template head's lets the declaration
+    // after it begin its own line, as close_bracket notes.
+    bool head = innermost(c)->flags & BRACKET_TEMPLATE_HEAD;
     if (c->statement_tokens < 3) c->statement_tokens++;
     fast_macro_line(c, 0);
     if (c->depth > 0) c->depth--;
+    if (head) c->state |= STATE_AFTER_TEMPLATE;
     c->prev = SORT_CLOSE;
     c->prev_role = ROLE_TEMPLATE;
     c->prev_flags = 0;
@@ -543,9 +676,7 @@ PLIM_INLINE bool fast_open_paren_before(LayoutState* s, Reading* r) {
                    (n->length == 2 && n->text[0] == '&' && n->text[1] == '&') ||
                    (s->cur->flags & TOKEN_MEMBER_POINTER_AHEAD);
     if (pointer && r->gap != GAP_NONE) r->role = ROLE_DECLARATOR;
-    c->cur_role = r->role;
   }
-  fast_vote_pending(c);
   fast_blank(s, r->role == ROLE_DECLARATOR && r->gap != GAP_NONE);
   return true;
 }
@@ -560,6 +691,27 @@ PLIM_INLINE bool fast_open_paren_after(LayoutState* s, const Reading* r) {
   c->prev = SORT_OPEN;
   c->prev_role = r->role;
   c->prev_flags = 0;
+  return true;
+}
+
+// The control paren right after if, for, while, switch or catch, the
+// context quiet but for after_if: a blank before it, as open_paren_spacing
+// gives a control paren.
+PLIM_INLINE bool fast_control_paren_before(LayoutState* s, Reading* r) {
+  LayoutContext* c = &s->layout;
+  uint64_t expected = quiet_word_with_blank_after(AFTER_NEXT) | quiet_word_byte(offsetof(LayoutContext, after_if), 1);
+  if (s->out_column == 0 || s->pending_newlines != 0 || !c->statement_begun || c->prev != SORT_CONTROL ||
+      quiet_word(c) != expected || c->after_newline)
+    return false;
+  fast_reading(s, r, SORT_OPEN, ROLE_CONTROL);
+  fast_blank(s, 1);
+  return true;
+}
+
+// After it: its bracket opens as a call's does, and if's wait ends.
+PLIM_INLINE bool fast_control_paren_after(LayoutState* s, const Reading* r) {
+  if (!fast_open_paren_after(s, r)) return false;
+  s->layout.after_if = 0;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // and the context's update after it.
 #include <cstring>
 
+#include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "layout/word_sorts.h"
@@ -89,8 +90,9 @@ bool head_colon_here(const LayoutContext* c) {
           c->prev == SORT_TIGHT_KEYWORD);
 }
 
-// A constructor's initializer colon or a class's base colon.
-static bool is_head_colon(const LayoutContext* c, const Reading* r) {
+// A constructor's initializer colon or a class's base colon. Inline, its
+// sort tested first: most tokens ask it.
+static PLIM_INLINE bool is_head_colon(const LayoutContext* c, const Reading* r) {
   return r->sort == SORT_COLON && head_colon_here(c);
 }
 
@@ -315,7 +317,6 @@ void modern_layout_before(LayoutState* s, Reading* r) {
     r->gap = GAP_LINE;
   drop_unclosed_template_lists(c, r);
   read_token(s, r);
-  c->cur_sort = r->sort;
   c->cur_role = r->role;
   r->starts_line = s->out_column == 0 || s->pending_newlines > 0;
   c->line_restart = 0;
@@ -354,14 +355,11 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   }
   // Until a namespace's first line, the line after a template head, or a
   // head colon, has voted on its habit, no line ends there but the input's:
-  // a second run would read a wrap's line as that line.
-  c->vote_pending = 0;
-  if (c->habits_read) {
-    const OpenBracket* b = innermost(c);
-    c->vote_pending = (b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING)) ||
-                      ((c->state & STATE_AFTER_TEMPLATE) && habit_open(c, HABIT_TEMPLATE_INDENT)) ||
-                      (r->sort == SORT_COLON && habit_open(c, HABIT_COLON_INDENT) && is_head_colon(c, r));
-  }
+  // a second run would read a wrap's line as that line. The namespace's
+  // is read when the writer asks (namespace_vote_pending).
+  c->vote_pending = c->habits_read &&
+                    (((c->state & STATE_AFTER_TEMPLATE) && habit_open(c, HABIT_TEMPLATE_INDENT)) ||
+                     (r->sort == SORT_COLON && habit_open(c, HABIT_COLON_INDENT) && is_head_colon(c, r)));
   bool blank = false;
   if (r->code) {
     blank = blank_before(s, r);
@@ -443,12 +441,12 @@ void open_bracket(LayoutState* s, const Reading* r) {
   }
   if (b.role == ROLE_BLOCK || b.role == ROLE_LAMBDA_BODY) c->function_depth++;
   if (c->depth < LAYOUT_STACK_DEPTH) {
-    c->open[c->depth] = b;
+    c->brackets[c->depth + 1] = b;
   } else {
     // Past the stack's depth the reading is neutral: a bracket of no role,
     // its lines one level in.
-    c->beyond = b;
-    c->beyond.role = ROLE_NEUTRAL;
+    c->brackets[LAYOUT_BRACKET_BEYOND] = b;
+    c->brackets[LAYOUT_BRACKET_BEYOND].role = ROLE_NEUTRAL;
   }
   if (c->depth < INT16_MAX) c->depth++;
 }
@@ -532,6 +530,7 @@ static void note_operator_name(LayoutContext* c, const Reading* r) {
 void modern_layout_after(LayoutState* s, const Reading* r) {
   LayoutContext* c = &s->layout;
   const Token* t = r->token;
+  c->vote_pending = 0;  // the token is written: the short ways, which note none, find it clear
   if (!r->code) {
     if (t->kind == TK_NEWLINE || t->kind == TK_LINE_COMMENT || t->kind == TK_PREPROCESSOR)
       c->after_newline = 1;
@@ -739,18 +738,18 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   if (s->opt_strip) return true;
-  int last = out_last(&s->output, 1);
+  char first = t->text[0];
+  if (!blank || first == ')' || first == ']' || first == '}' || first == '{') return false;
   TokenKind k = s->written_kind;
-  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT || (k == TK_OPERATOR && last == '&');
+  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT ||
+                     (k == TK_OPERATOR && out_last(&s->output, 1) == '&');
   const LayoutContext* c = &s->layout;
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
-  char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
   // Nor right after a '{' whose body keeps the input's lines: a second run
   // would read the body as begun on the next line.
   bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
-  return blank && !looks_ahead && !macro_line && !attribute_after_name && !body_kept && first != ')' &&
-         first != ']' && first != '}' && first != '{';
+  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c);
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
@@ -760,10 +759,10 @@ static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank
 void modern_layout_reset(LayoutState* s) {
   LayoutContext* c = &s->layout;
   memset(c, 0, sizeof *c);
-  c->file.role = ROLE_NAMESPACE;
+  c->brackets[LAYOUT_BRACKET_FILE].role = ROLE_NAMESPACE;
   c->blank_after = AFTER_NEXT;
   c->declarator_after = AFTER_BLANK;
-  c->beyond.role = ROLE_NEUTRAL;
+  c->brackets[LAYOUT_BRACKET_BEYOND].role = ROLE_NEUTRAL;
   c->lazy_level = lazy_line_level;
   // The habits are read off the input's spacing and lines; -b and -x
   // rebuild both, so they take the default forms.

@@ -57,9 +57,8 @@ void read_token(LayoutState* state, Reading* r);
 // The innermost open bracket, or a neutral one past the stack's depth or
 // when none is open. Inline: most tokens ask it.
 PLIM_INLINE const OpenBracket* innermost(const LayoutContext* c) {
-  if (c->depth <= 0) return &c->file;
-  if (c->depth > LAYOUT_STACK_DEPTH) return &c->beyond;
-  return &c->open[c->depth - 1];
+  int depth = c->depth;  // never below 0
+  return &c->brackets[depth > LAYOUT_BRACKET_BEYOND ? int{LAYOUT_BRACKET_BEYOND} : depth];
 }
 PLIM_INLINE OpenBracket* innermost_mutable(LayoutContext* c) { return const_cast<OpenBracket*>(innermost(c)); }
 // The bracket below the innermost.

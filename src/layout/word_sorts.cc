@@ -56,7 +56,7 @@ constexpr int cstr_length(const char* s) {
 // Open addressing over a table four times the keywords' number: the hash
 // reads the length and the first and last characters, which every word
 // has, so that most names are turned away by one slot.
-enum { SLOTS = 512, LONGEST = 16 };
+enum { SLOTS = 512, LONGEST = KEYWORD_LONGEST };
 
 constexpr unsigned hash_word(const char* text, int length) {
   return (static_cast<unsigned>(length) * 31u + static_cast<unsigned char>(text[0]) * 7u +

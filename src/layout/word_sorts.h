@@ -12,6 +12,16 @@
 // read 16 bytes at a time: its buffer must hold them, as a token's does.
 Sort sort_of_word(const char* text, int length);
 
+// The longest keyword sort_of_word tells apart.
+enum { KEYWORD_LONGEST = 16 };
+
+// sort_of_word with its first test inline: a word that cannot be a keyword
+// (keywords are lower case, of 2 to 16 characters) is a name with no call.
+inline Sort sort_of_word_inline(const char* text, int length) {
+  if (length < 2 || length > KEYWORD_LONGEST || text[0] < 'a' || text[0] > 'z') return SORT_NAME;
+  return sort_of_word(text, length);
+}
+
 // Whether the word is a name of capitals, digits and '_' (two characters
 // at least): a macro's, as FOO_BEGIN or Q_OBJECT.
 bool is_upper_name(const char* text, int length);

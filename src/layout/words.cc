@@ -64,12 +64,16 @@ void word_rule(LayoutState* s) {
                             (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
     if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text);
   }
-  TokenKind p = s->prev_kind;
-  bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev->taken_as_prefix ||
-                  p == TK_INCDEC ||
-                  (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
-                                    p == TK_STAR || p == ','));
-  if (!no_blank) emit_blank<Mode>(s);
+  // With spaces_from_context the layout chose the blank: emit_blank adds
+  // only the blank -x owes (strip_blank), and nothing where it owes none.
+  if (!Mode::spaces_from_context || s->strip_blank) {
+    TokenKind p = s->prev_kind;
+    bool no_blank = s->out_column == 0 || p == '(' || p == '[' || s->prev->taken_as_prefix ||
+                    p == TK_INCDEC ||
+                    (s->opt_strip && (p == ';' || p == TK_COLON || p == TK_OPERATOR ||
+                                      p == TK_STAR || p == ','));
+    if (!no_blank) emit_blank<Mode>(s);
+  }
   emit_token<Mode>(s, s->cur);
   if (s->extra_level == 0) s->at_statement_start = 0;
 }
