@@ -630,6 +630,8 @@ PLIM_INLINE bool fast_operator_after(LayoutState* s, const Reading* r) {
     // Its close pops the list; a template head's lets the declaration
     // after it begin its own line, as close_bracket notes.
     bool head = innermost(c)->flags & BRACKET_TEMPLATE_HEAD;
+    // Under -m -b the full steps also note that the head ends its line.
+    if (head && s->lines_as_read) return false;
     if (c->statement_tokens < 3) c->statement_tokens++;
     fast_macro_line(c, 0);
     if (c->depth > 0) c->depth--;
