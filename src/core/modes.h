@@ -128,6 +128,10 @@ struct ModernMode {
   // No line end is written after a backslash that ends the input, where it
   // would make a splice; the default always ends the output with one.
   static constexpr bool no_line_end_after_final_backslash = true;
+  // The lines from a comment `// plim off` to one `// plim on` are written
+  // as they stand, the rest laid out as if they had been formatted
+  // (keeps_regions); the default formats them like any others.
+  static constexpr bool keeps_regions = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -177,6 +181,7 @@ struct DefaultMode {
   static constexpr bool continuations_never_begin_lines = false;
   static constexpr bool lone_backslash_keeps_its_blanks = false;
   static constexpr bool no_line_end_after_final_backslash = false;
+  static constexpr bool keeps_regions = false;
 };
 
 #endif

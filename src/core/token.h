@@ -54,6 +54,13 @@ struct Token {
   int16_t taken_as_prefix;     // the layout took this operator as prefix; 0 as scanned
   int16_t flags;               // -m: TOKEN_ bits, as scanned
   int16_t dropped_lines;       // -m -x: line ends of the comments dropped right before it
+  // -m: the input lines of its first and last byte (a line end that ends
+  // it aside, a splice's, which joins the next line, included), and the
+  // input offsets of its first byte and of the byte after it.
+  long first_line;
+  long last_line;
+  long long in_begin;
+  long long in_end;
   char* text;                  // terminated: own_text, or grown storage under -m
   int32_t capacity;            // bytes text holds, the terminator's included
   char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters

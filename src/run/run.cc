@@ -12,8 +12,10 @@ static int16_t run_tokens(FormatState* s);
 
 bool widths_in_range(const plim::Options& o) { return plim::check_options(o) == plim::Status::ok; }
 
-bool set_options(FormatState* s, const plim::Options& o) {
+bool set_options(FormatState* s, const plim::Options& o, bool keep_regions) {
   if (!widths_in_range(o)) return false;
+  // -x drops the comments before the layout sees them: no region there.
+  s->regions.enabled = o.modern && keep_regions && !o.strip;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
@@ -77,6 +79,7 @@ static void note_error_place(FormatState* s) {
 template <class Mode>
 static int16_t run_tokens(FormatState* s) {
   start_run<Mode>(s);
+  if constexpr (Mode::keeps_regions) regions_start(s);
   for (;;) {
     advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
@@ -85,6 +88,8 @@ static int16_t run_tokens(FormatState* s) {
       s->last_kind = s->prev_kind;
     s->level_change = 0;
     if (s->cur->kind == TK_EOF) break;
+    if constexpr (Mode::keeps_regions)
+      if (s->regions.enabled) region_step(s);
     format_token<Mode>(s);
     if (s->stop) {
       note_error_place(s);
@@ -97,6 +102,8 @@ static int16_t run_tokens(FormatState* s) {
   // stopped ends with a line end all the same.
   bool final_backslash = Mode::no_line_end_after_final_backslash && !s->stop && output_ends_in_backslash(s);
   if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
+  if constexpr (Mode::keeps_regions)
+    if (s->regions.enabled) regions_finish(s);
   out_flush(&s->output);
   window_release(s);
   return s->stop;

@@ -820,6 +820,8 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   }
   Token* t = c->token;
   t->after_gap = skipped;
+  t->first_line = c->scan->line - (ch == '\n');
+  t->in_begin = in_offset(&c->scan->input, c->pos) - 1;
   bool blank_before = skipped || c->pos - 1 != begin;
   t->flags = blank_before ? TOKEN_AFTER_BLANK : 0;
   // The token after a lone backslash keeps its place after it; so do the
@@ -913,6 +915,17 @@ int line_ends_of_comment(const Token* t) {
   return n;
 }
 
+// The token's last line and where it ends, from where the scan stopped: a
+// line end read last ends the token's line, a splice's joins the next.
+void note_token_end(const ScanState* sc, Token* t) {
+  const InStream* in = &sc->input;
+  t->in_end = in_offset(in, in->pos);
+  t->last_line = sc->line;
+  if (t->kind == TK_SPLICE || t->kind == TK_EOF || in->pos == in->origin) return;
+  int last = in->pos[-1];
+  if (last == '\n' || (last == '\r' && (in->pos == in->end || *in->pos != '\n'))) t->last_line--;
+}
+
 }  // namespace
 
 template <>
@@ -941,4 +954,5 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
     dropped += line_ends_of_comment(token);
   }
   token->dropped_lines = cap_int16(dropped);
+  note_token_end(sc, token);
 }

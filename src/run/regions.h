@@ -1,0 +1,68 @@
+// Regions left alone under -m: the input lines from a comment `// plim off`
+// to a comment `// plim on` are written as they stand, while the layout
+// formats every token as usual, so that the block level and the statement
+// run on through them. Done in one pass: the output of the current group
+// of lines (lines joined by tokens over lines) is held in the output block
+// so that an `off` in it can cut it back, the input from the group's first
+// line is kept by the input's tap, and inside a region the formatted text
+// is dropped and the input copied instead.
+#ifndef PLIM_RUN_REGIONS_H
+#define PLIM_RUN_REGIONS_H
+
+#include <string>
+#include <string_view>
+
+#include "platform/instream.h"
+#include "plim/plim.h"
+
+// An `off` is honoured only when its group of lines, up to the comment,
+// holds at most this many bytes of input and of formatted text; past it the
+// comment is an ordinary one. The output block's half bounds the text held.
+enum { REGION_HOLD_LIMIT = 32 << 10 };
+
+struct RegionState {
+  bool enabled;          // -m, and regions not turned off for the run
+  bool open;             // within a region
+  bool closing;          // its `on` was read: it ends where the next group begins
+  bool group_lost;       // the current group's input is no longer all in hand
+  bool begin_pending;    // an off was read: the region begins once it is written
+  bool post_pending;     // the token after a region was written: its line start is still to be set
+  bool next_line;        // that token is on the line right after the region
+  bool over_lines;       // that token spans lines
+  long dropped_ends;     // the output line ends after the region's last token
+  // A token after a region was put where the layout left it on its output
+  // line: until that line ends (the writer's bytes are looked at up to
+  // looked), a token over lines on it takes the line start to its column.
+  bool mid_line_run;
+  long long looked;
+  std::string column_lead;
+  long prev_last_line;   // the last input line of the tokens read
+  long long prev_end;    // the input offset after the token before
+  bool prev_ends_line;   // that token ended with its line end
+  long long group_start;  // the input offset of the current group's first line
+  long long committed;   // within a region: its input is written up to here
+  long long region_end;  // where the last region ended, -1 before the first
+  std::string indent;    // the line start for a token after a region within its output line
+  std::string column_indent;  // the same to its column, for one over lines
+  std::string raw;       // a region's input waiting to be handed on
+  InputTap tap;
+};
+
+struct FormatState;
+
+// Readies the regions of a run whose input and output are open.
+void regions_start(FormatState* state);
+
+// The region step for cur, before it is laid out.
+void region_step(FormatState* state);
+
+// Ends the regions after the last token and the last line end are
+// written, before the last flush.
+void regions_finish(FormatState* state);
+
+// plim::format without regions: every line formatted, as the default mode
+// and plim-tree's line ranges need it.
+plim::Status format_ignoring_regions(std::string_view input, std::string& output,
+                                     const plim::Options& options, plim::Report* report = nullptr);
+
+#endif
