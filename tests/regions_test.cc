@@ -96,7 +96,7 @@ std::string region_failure(const std::string& input, const std::vector<std::stri
 }
 
 const std::vector<std::vector<std::string>> option_sets = {
-    {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2"}, {"-t4"}, {"-b", "-c"}};
+    {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2"}, {"-t4"}, {"-b", "-c"}, {"-x"}, {"-b", "-x"}};
 
 struct RegionCase {
   const char* name;
@@ -143,6 +143,10 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"empty lines after the on at the end", "int  a ;\n// plim off\nint  b ;\n// plim on\n\n\n"},
       {"a label and a statement under way",
        "void f() {\nswitch (x) {\ncase 1:\n// plim off\n  y = 1 +\n// plim on\n 2;\n  break;\n}\n}\n"},
+      {"comments -x drops beside a region",
+       "int  a ; // gone\n// plim off\nint  b ; // stays\n// plim on\n/* gone\n too */ int  c ;\n"},
+      {"a region of comments alone", "int  a ;\n// plim off\n// one\n/* two */\n// plim on\n\n// three\nint  c ;\n"},
+      {"off and on on one line", "int  a ;\n/* plim off */ int  b ; /* plim on */\nint  c ;\n"},
       {"tabs", "void f() {\n\tif (x) {\n\t// plim off\n\t\ta(  1 );\n\t// plim on\n\t\tb(2);\n\t}\n}\n"},
   };
   for (const RegionCase& c : cases)

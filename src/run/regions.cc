@@ -1,10 +1,22 @@
 #include "run/regions.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "run/run.h"
+#include "tokens/region_marker.h"
 
 namespace {
+
+// What the region steps read of a token, or of a comment -x dropped.
+struct Piece {
+  long first_line, last_line;
+  long long in_begin, in_end;
+  int marker;
+  bool written;     // the layout writes it: not a comment -x dropped
+  bool ends_line;   // its last byte is the line end that ends it
+};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -16,22 +28,6 @@ bool is_white(unsigned char c) {
 // or a CR that no LF follows.
 bool ends_line_at(const unsigned char* p, const unsigned char* end) {
   return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
-}
-
-// Whether a comment's text is `// plim WORD` or `/* plim WORD */`, with
-// any blanks around the words.
-bool is_marker(const Token* t, const char* word) {
-  if (t->kind != TK_BLOCK_COMMENT && t->kind != TK_LINE_COMMENT) return false;
-  size_t n = static_cast<size_t>(t->length);
-  if (n > 64) return false;
-  std::string_view body(t->text + 2, n - 2);
-  if (t->kind == TK_BLOCK_COMMENT) {
-    if (body.size() < 2 || body.substr(body.size() - 2) != "*/") return false;
-    body.remove_suffix(2);
-  }
-  while (!body.empty() && is_blank(body.front())) body.remove_prefix(1);
-  while (!body.empty() && is_blank(body.back())) body.remove_suffix(1);
-  return body.size() == 5 + strlen(word) && body.substr(0, 5) == "plim " && body.substr(5) == word;
 }
 
 // The input byte at offset at, kept by the tap or in the block in hand; -1
@@ -92,7 +88,7 @@ const char* line_end_text(const FormatState* s) { return s->crlf ? "\r\n" : "\n"
 
 // The input offset where the line of a token that begins a group starts:
 // after the last line end between the token before and it.
-long long group_start_of(const FormatState* s, const Token* t) {
+long long group_start_of(const FormatState* s, const Piece* t) {
   for (long long p = t->in_begin - 1; p >= s->regions.prev_end; p--) {
     int b = input_byte(s, p);
     if (b == '\n' || b == '\r') return p + 1;
@@ -101,9 +97,12 @@ long long group_start_of(const FormatState* s, const Token* t) {
   return s->regions.prev_end;
 }
 
-void start_group(FormatState* s, const Token* t) {
+void start_group(FormatState* s, const Piece* t) {
   RegionState* r = &s->regions;
   r->group_start = group_start_of(s, t);
+  r->group_line = t->first_line;
+  r->group_written_line = r->written_last_line;
+  r->first_written_line = t->written ? t->first_line : 0;
   InputTap* tap = &r->tap;
   if (tap->over) {
     tap->over = false;
@@ -114,15 +113,29 @@ void start_group(FormatState* s, const Token* t) {
     r->group_lost = false;
   }
   keep_input_from(s, r->group_start);
+  // Right after a region the hold stays where the region ended, until the
+  // written token after it is written.
+  if (r->post_pending && s->output.hold) return;
   s->output.hold = s->output.pos;
   s->output.hold_over = 0;
 }
 
 // Whether an `off` can begin a region where it stands.
-bool can_begin(const FormatState* s, const Token* marker) {
+bool can_begin(const FormatState* s, const Piece* marker) {
   const RegionState* r = &s->regions;
   return !r->group_lost && !r->tap.over && !s->output.hold_over && s->output.hold &&
          marker->in_begin - r->group_start <= REGION_HOLD_LIMIT;
+}
+
+void after_region(FormatState* s);
+
+// Which of the output's line ends between two written tokens (from 1, of
+// total) stands for the input's line end k of n between them: the k-th,
+// but the last for the last, so that a token after keeps the line start
+// the output gave it.
+long output_line_end_for(long k, long n, long total) {
+  if (k >= n) return total;
+  return k < total ? k : total;
 }
 
 // The formatted text before the region ends after the last line end before
@@ -133,15 +146,41 @@ void begin_region(FormatState* s) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
   r->begin_pending = false;
+  // The region before ended in the same gap: its end first.
+  if (r->post_pending) {
+    if (!r->post_line) r->post_line = r->first_written_line ? r->first_written_line : LONG_MAX / 2;
+    after_region(s);
+  }
   if (!out->hold) return;
   unsigned char* start = out->skip_to && out->skip_to > out->block ? out->skip_to : out->block;
   unsigned char* f = out->hold;
   while (f < out->pos && is_white(*f)) f++;
   unsigned char* w = f;
   while (w > start && is_white(w[-1])) w--;
+  // The input's line end before the region's first line, among those
+  // after the written token before it.
+  long total = 0;
+  for (unsigned char* p = w; p < f; p++) total += ends_line_at(p, f);
+  // Right after a region, in the same gap: the line ends it dropped are
+  // the gap's first, and the lead holds those after the one it goes on from.
+  bool same_gap = r->gap_open && out->skip_to && w == start;
+  long before = same_gap ? std::max(r->gap_dropped, r->gap_from) : 0;
+  // No written token read yet: the next one is on a later line.
+  long first_written = r->first_written_line ? r->first_written_line : LONG_MAX / 2;
+  long m = output_line_end_for(r->group_line - r->group_written_line, first_written - r->group_written_line,
+                               before + total);
   unsigned char* cut = nullptr;
-  for (unsigned char* p = w; p < f; p++)
-    if (ends_line_at(p, f)) cut = p + 1;
+  if (same_gap) {
+    // The formatted text between the two regions: the gap's line ends
+    // after the one the last went on from, up to the one this one needs.
+    out->lead.clear();
+    for (long i = r->gap_from; i < m; i++) out->lead += line_end_text(s);
+    cut = start;
+  } else {
+    for (unsigned char* p = w; p < f && m > 0; p++)
+      if (ends_line_at(p, f) && --m == 0) cut = p + 1;
+  }
+  r->gap_open = false;
   bool line_end = false;
   if (r->group_start == 0 || r->group_start == r->region_end) {
     out->lead.clear();
@@ -170,7 +209,6 @@ void begin_region(FormatState* s) {
   r->post_pending = false;
   r->mid_line_run = false;
   r->open = true;
-  r->closing = false;
   r->committed = r->group_start;
   r->tap.bounded = false;
 }
@@ -188,22 +226,24 @@ long long region_end_after(const FormatState* s, long long limit) {
   return limit;
 }
 
-// The output line ends after the region's last token: those in the block's
-// white run at its end, and those dropped before it.
-long dropped_line_ends(const OutStream* out) {
+// The output line ends after the last written token: those in the block's
+// white run at its end, and those dropped before it; the gap's, counted
+// from its start.
+long dropped_line_ends(const FormatState* s) {
+  const OutStream* out = &s->output;
   const unsigned char* w = out->pos;
   long ends = 0;
   for (; w > out->block && is_white(w[-1]); w--) ends += ends_line_at(w - 1, out->pos);
   return w == out->block ? out->dropped_ends + ends : ends;
 }
 
-void end_region(FormatState* s, const Token* u) {
+void end_region(FormatState* s, const Piece* u) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
   long long end = region_end_after(s, u->in_begin);
   commit_input(s, end);
   hand_raw(s);
-  r->dropped_ends = dropped_line_ends(out);
+  r->dropped_ends = dropped_line_ends(s);
   // The output line u stands on began in the region's output: its start.
   unsigned char* line = out->pos;
   while (line > out->block && line[-1] != '\n' && line[-1] != '\r') line--;
@@ -216,9 +256,11 @@ void end_region(FormatState* s, const Token* u) {
   }
   r->column_indent = line == out->block ? r->indent : "";
   for (unsigned char* p = line; p < out->pos; p++) r->column_indent += *p == '\t' ? '\t' : ' ';
-  r->next_line = u->first_line == r->prev_last_line + 1;
+  r->region_last_line = r->prev_last_line;
+  r->region_written_line = r->written_last_line;
   r->over_lines = u->first_line < u->last_line;
   r->post_pending = true;
+  r->post_line = u->written ? u->first_line : 0;
   out->dropping = 0;
   out->skip_to = out->hold = out->pos;
   out->hold_over = 0;
@@ -238,26 +280,23 @@ void after_region(FormatState* s) {
   unsigned char* p0 = out->hold;
   unsigned char* f = p0;
   while (f < out->pos && is_white(*f)) f++;
-  unsigned char *first = nullptr, *last = nullptr;
-  for (unsigned char* p = p0; p < f; p++)
-    if (ends_line_at(p, f)) {
-      if (!first) first = p + 1;
-      last = p + 1;
-    }
+  long in_w = 0;
+  for (unsigned char* p = p0; p < f; p++) in_w += ends_line_at(p, f);
+  long total = r->dropped_ends + in_w;
+  long next = r->post_line;
+  long m = output_line_end_for(r->region_last_line - r->region_written_line + 1,
+                               next - r->region_written_line, total);
   unsigned char* from = p0;
-  bool mid_line = false;
-  if (r->next_line) {
-    if (last)
-      from = last;
-    else if (r->dropped_ends == 0)
-      mid_line = true;
+  bool mid_line = total == 0;
+  r->gap_open = true;
+  r->gap_dropped = r->dropped_ends;
+  r->gap_from = m;
+  if (m <= r->dropped_ends) {
+    for (long i = m; i < r->dropped_ends; i++) out->lead += line_end_text(s);
   } else {
-    if (r->dropped_ends > 0)
-      for (long i = 1; i < r->dropped_ends; i++) out->lead += line_end_text(s);
-    else if (first)
-      from = first;
-    else
-      mid_line = true;
+    long k = m - r->dropped_ends;
+    for (unsigned char* p = p0; p < f && k > 0; p++)
+      if (ends_line_at(p, f) && --k == 0) from = p + 1;
   }
   if (mid_line) {
     from = f;
@@ -274,8 +313,9 @@ void after_region(FormatState* s) {
 void regions_start(FormatState* s) {
   RegionState* r = &s->regions;
   r->open = r->closing = r->group_lost = r->post_pending = r->mid_line_run = false;
-  r->begin_pending = false;
+  r->begin_pending = r->gap_open = false;
   r->prev_last_line = 0;
+  r->written_last_line = 1;  // as if a token ended the line before the first
   r->prev_end = 0;
   r->prev_ends_line = false;
   r->group_start = r->committed = 0;
@@ -285,6 +325,7 @@ void regions_start(FormatState* s) {
   r->tap.limit = REGION_HOLD_LIMIT;
   r->tap.keep_from = 0;
   s->scan.input.tap = r->enabled ? &r->tap : nullptr;
+  s->scan.notes_dropped = r->enabled && s->opt_strip;
 }
 
 // While the output line that a token after a region was put on goes on, a
@@ -310,36 +351,95 @@ void follow_mid_line_run(FormatState* s, const Token* t) {
   }
 }
 
-void region_step(FormatState* s) {
+namespace {
+
+// The region steps for one piece, in input order.
+void step_piece(FormatState* s, const Piece* t) {
   RegionState* r = &s->regions;
-  if (r->post_pending) after_region(s);
-  if (r->begin_pending) begin_region(s);
-  const Token* t = s->cur;
-  if (r->mid_line_run) follow_mid_line_run(s, t);
-  if (t->kind == TK_NEWLINE) return;
   if (t->first_line > r->prev_last_line) {
+    if (r->begin_pending && r->closing) {
+      if (!r->first_written_line && t->written) r->first_written_line = t->first_line;
+      begin_region(s);
+      r->closing = r->open;  // an off that could not begin leaves nothing to close
+    }
     if (r->open && r->closing) end_region(s, t);
-    if (!r->open) start_group(s, t);
+    if (!r->open && !r->begin_pending) start_group(s, t);
   }
-  if (r->open) {
-    commit_input(s, r->prev_end);
-    if (r->closing && is_marker(t, "off")) r->closing = false;
-    else if (!r->closing && is_marker(t, "on")) r->closing = true;
-  } else if (!r->begin_pending && is_marker(t, "off") && can_begin(s, t)) {
+  if (r->post_pending && t->written && !r->post_line) r->post_line = t->first_line;
+  if (r->begin_pending && t->written && !r->first_written_line) r->first_written_line = t->first_line;
+  if (r->open) commit_input(s, r->prev_end);
+  if (r->open || r->begin_pending) {
+    if (r->closing && t->marker == MARKER_OFF)
+      r->closing = false;
+    else if (!r->closing && t->marker == MARKER_ON)
+      r->closing = true;
+  } else if (t->marker == MARKER_OFF && can_begin(s, t)) {
     r->begin_pending = true;
+    r->closing = false;
   }
   if (t->last_line > r->prev_last_line) r->prev_last_line = t->last_line;
+  if (t->written && t->last_line > r->written_last_line) r->written_last_line = t->last_line;
   r->prev_end = t->in_end;
-  r->prev_ends_line = t->kind != TK_SPLICE && t->in_end > t->in_begin &&
-                      (input_byte(s, t->in_end - 1) == '\n' ||
-                       (input_byte(s, t->in_end - 1) == '\r' && input_byte(s, t->in_end) != '\n'));
+  r->prev_ends_line = t->ends_line;
 }
+
+void step_dropped(FormatState* s, const DroppedComment* c) {
+  Piece p{c->first_line, c->last_line, c->in_begin, c->in_end, c->marker, false, false};
+  int last = input_byte(s, c->in_end - 1);
+  p.ends_line = last == '\n' || (last == '\r' && input_byte(s, c->in_end) != '\n');
+  step_piece(s, &p);
+}
+
+}  // namespace
+
+void region_step(FormatState* s) {
+  RegionState* r = &s->regions;
+  // Each once the written token after it is written (-x may drop what
+  // came between).
+  if (r->post_pending && r->post_line) after_region(s);
+  if (r->begin_pending && r->first_written_line) {
+    begin_region(s);
+    r->closing = r->closing && r->open;
+  }
+  const Token* t = s->cur;
+  if (r->mid_line_run) follow_mid_line_run(s, t);
+  for (int i = 0; i < t->dropped_noted; i++) step_dropped(s, &t->dropped[i]);
+  if (t->kind == TK_NEWLINE) return;
+  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, region_marker(t->text, t->length, t->kind), true, false};
+  int last = input_byte(s, t->in_end - 1);
+  p.ends_line = t->kind != TK_SPLICE && t->in_end > t->in_begin &&
+                (last == '\n' || (last == '\r' && input_byte(s, t->in_end) != '\n'));
+  step_piece(s, &p);
+}
+
+namespace {
+
+// Whether the input's last byte ends a line.
+bool input_ends_line(const FormatState* s) {
+  long long read = input_read(s);
+  int last = read > 0 ? input_byte(s, read - 1) : -1;
+  return last == '\n' || last == '\r';
+}
+
+}  // namespace
 
 void regions_finish(FormatState* s) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
-  if (r->post_pending) after_region(s);
-  if (r->begin_pending) begin_region(s);
+  // The comments -x dropped before the input's end.
+  if (!s->stop && s->cur->kind == TK_EOF)
+    for (int i = 0; i < s->cur->dropped_noted; i++) step_dropped(s, &s->cur->dropped[i]);
+  // The input's end stands for the written token after what is pending.
+  long lines = s->scan.line - (input_ends_line(s) ? 1 : 0);
+  if (r->post_pending) {
+    if (!r->post_line) r->post_line = lines + 1;
+    after_region(s);
+  }
+  if (r->begin_pending) {
+    if (!r->first_written_line) r->first_written_line = lines + 1;
+    begin_region(s);
+    r->closing = r->closing && r->open;
+  }
   if (r->open) {
     long long read = input_read(s);
     long long end = read;
@@ -354,8 +454,9 @@ void regions_finish(FormatState* s) {
       out_hand(out, line_end_text(s), strlen(line_end_text(s)));
     } else if (!s->stop && r->closing && end < read) {
       // The line ends after the region that the formatted text kept.
-      long ends = dropped_line_ends(out);
-      for (long i = 1; i < ends; i++) out_hand(out, line_end_text(s), strlen(line_end_text(s)));
+      long ends = dropped_line_ends(s);
+      long m = output_line_end_for(r->prev_last_line - r->written_last_line + 1, lines + 1 - r->written_last_line, ends);
+      for (long i = m; i < ends; i++) out_hand(out, line_end_text(s), strlen(line_end_text(s)));
     }
     out->pos = out->block;  // the rest is the region's formatting
   }

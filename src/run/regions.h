@@ -27,16 +27,27 @@ struct RegionState {
   bool group_lost;       // the current group's input is no longer all in hand
   bool begin_pending;    // an off was read: the region begins once it is written
   bool post_pending;     // the token after a region was written: its line start is still to be set
-  bool next_line;        // that token is on the line right after the region
+  long region_last_line;     // the last line of that region
+  long region_written_line;  // the last line of a written token in it
+  long post_line;        // the first line of the written token after it, 0 before it is read
   bool over_lines;       // that token spans lines
   long dropped_ends;     // the output line ends after the region's last token
   // A token after a region was put where the layout left it on its output
   // line: until that line ends (the writer's bytes are looked at up to
   // looked), a token over lines on it takes the line start to its column.
   bool mid_line_run;
+  // After a region, until the layout writes a token: the output line ends
+  // of the gap it dropped, and the one the output goes on from.
+  bool gap_open;
+  long gap_dropped;
+  long gap_from;
   long long looked;
   std::string column_lead;
   long prev_last_line;   // the last input line of the tokens read
+  long written_last_line;  // the same of the tokens the layout writes (-x drops comments)
+  long group_line;       // the first line of the current group
+  long group_written_line;  // written_last_line before it
+  long first_written_line;  // the first line of its first written token, 0 before it is read
   long long prev_end;    // the input offset after the token before
   bool prev_ends_line;   // that token ended with its line end
   long long group_start;  // the input offset of the current group's first line

@@ -14,8 +14,7 @@ bool widths_in_range(const plim::Options& o) { return plim::check_options(o) == 
 
 bool set_options(FormatState* s, const plim::Options& o, bool keep_regions) {
   if (!widths_in_range(o)) return false;
-  // -x drops the comments before the layout sees them: no region there.
-  s->regions.enabled = o.modern && keep_regions && !o.strip;
+  s->regions.enabled = o.modern && keep_regions;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);

@@ -7,6 +7,7 @@
 // (take_splices), so the rules read the characters a compiler reads. The
 // tokens it reads as the default mode does go through the rules of
 // default_scan.h.
+#include "tokens/region_marker.h"
 #include "tokens/default_scan.h"
 #include "tokens/scanner.h"
 #include "tokens/utf8_names.h"
@@ -926,6 +927,15 @@ void note_token_end(const ScanState* sc, Token* t) {
   if (last == '\n' || (last == '\r' && (in->pos == in->end || *in->pos != '\n'))) t->last_line--;
 }
 
+// Notes a comment dropped before the token, when a region needs it: a
+// marker or one over lines; past the room for them, later ones are not.
+void note_dropped_comment(const ScanState* sc, Token* t) {
+  note_token_end(sc, t);
+  int16_t marker = static_cast<int16_t>(region_marker(t->text, t->length, t->kind));
+  if ((marker == NOT_A_MARKER && t->first_line == t->last_line) || t->dropped_noted == DROPPED_COMMENTS_NOTED) return;
+  t->dropped[t->dropped_noted++] = {t->first_line, t->last_line, t->in_begin, t->in_end, marker};
+}
+
 }  // namespace
 
 template <>
@@ -938,6 +948,7 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
   // the others are counted on the token after them (strip_keeps_line_ends).
   bool after_comment = false;
   int dropped = 0;
+  token->dropped_noted = 0;
   for (;;) {
     Scan c;
     open_cursor(&c, sc, token);
@@ -952,6 +963,7 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
     if (!comment || may_stay) break;
     after_comment = true;
     dropped += line_ends_of_comment(token);
+    if (sc->notes_dropped) note_dropped_comment(sc, token);
   }
   token->dropped_lines = cap_int16(dropped);
   note_token_end(sc, token);
