@@ -15,7 +15,7 @@ struct Piece {
   long long in_begin, in_end;
   int marker;
   bool written;     // the layout writes it: not a comment -x dropped
-  bool ends_line;   // its last byte is the line end that ends it
+  bool splice;      // a splice, whose line end joins the next line
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -80,7 +80,8 @@ void commit_input(FormatState* s, long long to) {
     r->raw.append(reinterpret_cast<const char*>(in->origin + (at - in->origin_offset)),
                   static_cast<size_t>(to - at));
   if (to > r->committed) r->committed = to;
-  keep_input_from(s, r->committed);
+  // The byte before stays too: it tells whether the last token ended its line.
+  keep_input_from(s, r->committed > 0 ? r->committed - 1 : 0);
   if (r->raw.size() >= OUT_BLOCK_SIZE) hand_raw(s);
 }
 
@@ -216,7 +217,11 @@ void begin_region(FormatState* s) {
 // Where a region ends: at the start of the line after the last token in it.
 long long region_end_after(const FormatState* s, long long limit) {
   const RegionState* r = &s->regions;
-  if (r->prev_ends_line) return r->prev_end;
+  // A token that takes the line end that ends it (a line comment, a
+  // directive) ends its line itself.
+  int last = r->prev_end > 0 ? input_byte(s, r->prev_end - 1) : -1;
+  if (!r->prev_splice && (last == '\n' || (last == '\r' && input_byte(s, r->prev_end) != '\n')))
+    return r->prev_end;
   for (long long p = r->prev_end; p < limit; p++) {
     int b = input_byte(s, p);
     if (b == '\n') return p + 1;
@@ -317,7 +322,7 @@ void regions_start(FormatState* s) {
   r->prev_last_line = 0;
   r->written_last_line = 1;  // as if a token ended the line before the first
   r->prev_end = 0;
-  r->prev_ends_line = false;
+  r->prev_splice = false;
   r->group_start = r->committed = 0;
   r->region_end = -1;
   r->raw.clear();
@@ -380,13 +385,11 @@ void step_piece(FormatState* s, const Piece* t) {
   if (t->last_line > r->prev_last_line) r->prev_last_line = t->last_line;
   if (t->written && t->last_line > r->written_last_line) r->written_last_line = t->last_line;
   r->prev_end = t->in_end;
-  r->prev_ends_line = t->ends_line;
+  r->prev_splice = t->splice;
 }
 
 void step_dropped(FormatState* s, const DroppedComment* c) {
   Piece p{c->first_line, c->last_line, c->in_begin, c->in_end, c->marker, false, false};
-  int last = input_byte(s, c->in_end - 1);
-  p.ends_line = last == '\n' || (last == '\r' && input_byte(s, c->in_end) != '\n');
   step_piece(s, &p);
 }
 
@@ -405,10 +408,8 @@ void region_step(FormatState* s) {
   if (r->mid_line_run) follow_mid_line_run(s, t);
   for (int i = 0; i < t->dropped_noted; i++) step_dropped(s, &t->dropped[i]);
   if (t->kind == TK_NEWLINE) return;
-  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, region_marker(t->text, t->length, t->kind), true, false};
-  int last = input_byte(s, t->in_end - 1);
-  p.ends_line = t->kind != TK_SPLICE && t->in_end > t->in_begin &&
-                (last == '\n' || (last == '\r' && input_byte(s, t->in_end) != '\n'));
+  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, region_marker(t->text, t->length, t->kind),
+          true, t->kind == TK_SPLICE};
   step_piece(s, &p);
 }
 

@@ -49,7 +49,7 @@ struct RegionState {
   long group_written_line;  // written_last_line before it
   long first_written_line;  // the first line of its first written token, 0 before it is read
   long long prev_end;    // the input offset after the token before
-  bool prev_ends_line;   // that token ended with its line end
+  bool prev_splice;      // that token is a splice
   long long group_start;  // the input offset of the current group's first line
   long long committed;   // within a region: its input is written up to here
   long long region_end;  // where the last region ended, -1 before the first
