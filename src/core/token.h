@@ -65,6 +65,9 @@ struct Token {
   int16_t taken_as_prefix;     // the layout took this operator as prefix; 0 as scanned
   int16_t flags;               // -m: TOKEN_ bits, as scanned
   int16_t dropped_lines;       // -m -x: line ends of the comments dropped right before it
+  char* text;                  // terminated: own_text, or grown storage under -m
+  int32_t capacity;            // bytes text holds, the terminator's included
+  char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters
   // -m: the input lines of its first and last byte (a line end that ends
   // it aside, a splice's, which joins the next line, included), and the
   // input offsets of its first byte and of the byte after it.
@@ -72,9 +75,6 @@ struct Token {
   long last_line;
   long long in_begin;
   long long in_end;
-  char* text;                  // terminated: own_text, or grown storage under -m
-  int32_t capacity;            // bytes text holds, the terminator's included
-  char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters
   int16_t dropped_noted;       // -m -x, with regions kept: the comments in dropped
   DroppedComment dropped[DROPPED_COMMENTS_NOTED];
 };
@@ -83,6 +83,7 @@ struct Token {
 inline void token_init(Token* t) {
   t->text = t->own_text;
   t->capacity = TOKEN_TEXT_SIZE;
+  t->dropped_noted = 0;
 }
 
 // A token's text as the mode reads it: where texts never grow it never

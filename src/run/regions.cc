@@ -87,20 +87,30 @@ void commit_input(FormatState* s, long long to) {
 
 const char* line_end_text(const FormatState* s) { return s->crlf ? "\r\n" : "\n"; }
 
-// The input offset where the line of a token that begins a group starts:
-// after the last line end between the token before and it.
-long long group_start_of(const FormatState* s, const Piece* t) {
-  for (long long p = t->in_begin - 1; p >= s->regions.prev_end; p--) {
+// The input offset where the current group's first line starts: after the
+// last line end between the token before and the group's first. Found
+// only when an off asks for it; the tap keeps the bytes from the token
+// before on.
+long long group_start(FormatState* s) {
+  RegionState* r = &s->regions;
+  if (r->group_start >= 0) return r->group_start;
+  r->group_start = r->group_from;
+  for (long long p = r->group_first - 1; p >= r->group_from; p--) {
     int b = input_byte(s, p);
-    if (b == '\n' || b == '\r') return p + 1;
+    if (b == '\n' || b == '\r') {
+      r->group_start = p + 1;
+      break;
+    }
     if (b < 0) break;
   }
-  return s->regions.prev_end;
+  return r->group_start;
 }
 
 void start_group(FormatState* s, const Piece* t) {
   RegionState* r = &s->regions;
-  r->group_start = group_start_of(s, t);
+  r->group_from = r->prev_end;
+  r->group_first = t->in_begin;
+  r->group_start = -1;
   r->group_line = t->first_line;
   r->group_written_line = r->written_last_line;
   r->first_written_line = t->written ? t->first_line : 0;
@@ -108,12 +118,12 @@ void start_group(FormatState* s, const Piece* t) {
   if (tap->over) {
     tap->over = false;
     tap->kept.clear();
-    tap->kept_from = r->group_start;
-    r->group_lost = r->group_start < s->scan.input.origin_offset;
+    tap->kept_from = r->group_from;
+    r->group_lost = r->group_from < s->scan.input.origin_offset;
   } else {
     r->group_lost = false;
   }
-  keep_input_from(s, r->group_start);
+  keep_input_from(s, r->group_from);
   // Right after a region the hold stays where the region ended, until the
   // written token after it is written.
   if (r->post_pending && s->output.hold) return;
@@ -122,10 +132,10 @@ void start_group(FormatState* s, const Piece* t) {
 }
 
 // Whether an `off` can begin a region where it stands.
-bool can_begin(const FormatState* s, const Piece* marker) {
+bool can_begin(FormatState* s, const Piece* marker) {
   const RegionState* r = &s->regions;
   return !r->group_lost && !r->tap.over && !s->output.hold_over && s->output.hold &&
-         marker->in_begin - r->group_start <= REGION_HOLD_LIMIT;
+         marker->in_begin - group_start(s) <= REGION_HOLD_LIMIT;
 }
 
 void after_region(FormatState* s);
@@ -183,7 +193,7 @@ void begin_region(FormatState* s) {
   }
   r->gap_open = false;
   bool line_end = false;
-  if (r->group_start == 0 || r->group_start == r->region_end) {
+  if (group_start(s) == 0 || group_start(s) == r->region_end) {
     out->lead.clear();
     cut = start;
   } else if (!cut) {
@@ -210,7 +220,7 @@ void begin_region(FormatState* s) {
   r->post_pending = false;
   r->mid_line_run = false;
   r->open = true;
-  r->committed = r->group_start;
+  r->committed = group_start(s);
   r->tap.bounded = false;
 }
 
@@ -323,7 +333,7 @@ void regions_start(FormatState* s) {
   r->written_last_line = 1;  // as if a token ended the line before the first
   r->prev_end = 0;
   r->prev_splice = false;
-  r->group_start = r->committed = 0;
+  r->group_start = r->group_from = r->group_first = r->committed = 0;
   r->region_end = -1;
   r->raw.clear();
   r->tap = InputTap();
@@ -395,7 +405,12 @@ void step_dropped(FormatState* s, const DroppedComment* c) {
 
 }  // namespace
 
-void region_step(FormatState* s) {
+void region_new_group(FormatState* s, const Token* t) {
+  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, NOT_A_MARKER, true, false};
+  start_group(s, &p);
+}
+
+void region_step_slow(FormatState* s) {
   RegionState* r = &s->regions;
   // Each once the written token after it is written (-x may drop what
   // came between).

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/token.h"
 #include "platform/instream.h"
 #include "plim/plim.h"
 
@@ -50,7 +51,9 @@ struct RegionState {
   long first_written_line;  // the first line of its first written token, 0 before it is read
   long long prev_end;    // the input offset after the token before
   bool prev_splice;      // that token is a splice
-  long long group_start;  // the input offset of the current group's first line
+  long long group_start;  // the input offset of the current group's first line, -1 until asked
+  long long group_from;   // the end of the token before the group
+  long long group_first;  // the start of the group's first token
   long long committed;   // within a region: its input is written up to here
   long long region_end;  // where the last region ended, -1 before the first
   std::string indent;    // the line start for a token after a region within its output line
@@ -64,8 +67,12 @@ struct FormatState;
 // Readies the regions of a run whose input and output are open.
 void regions_start(FormatState* state);
 
-// The region step for cur, before it is laid out.
-void region_step(FormatState* state);
+// The region step for cur, before it is laid out (run/region_step.h has
+// the short way for most tokens).
+void region_step_slow(FormatState* state);
+
+// A group begins at cur, which is no comment, with no region near.
+void region_new_group(FormatState* state, const Token* token);
 
 // Ends the regions after the last token and the last line end are
 // written, before the last flush.

@@ -4,6 +4,7 @@
 
 #include "layout/rules.h"
 #include "output/writer.h"
+#include "run/region_step.h"
 #include "tokens/scanner.h"
 #include "tokens/window.h"
 

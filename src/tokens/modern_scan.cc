@@ -922,7 +922,8 @@ void note_token_end(const ScanState* sc, Token* t) {
   const InStream* in = &sc->input;
   t->in_end = in_offset(in, in->pos);
   t->last_line = sc->line;
-  if (t->kind == TK_SPLICE || t->kind == TK_EOF || in->pos == in->origin) return;
+  // Only a token the scan read a line end in may end with one.
+  if (sc->line == t->first_line || t->kind == TK_SPLICE || t->kind == TK_EOF || in->pos == in->origin) return;
   int last = in->pos[-1];
   if (last == '\n' || (last == '\r' && (in->pos == in->end || *in->pos != '\n'))) t->last_line--;
 }
@@ -948,7 +949,7 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
   // the others are counted on the token after them (strip_keeps_line_ends).
   bool after_comment = false;
   int dropped = 0;
-  token->dropped_noted = 0;
+  if (sc->notes_dropped) token->dropped_noted = 0;
   for (;;) {
     Scan c;
     open_cursor(&c, sc, token);
