@@ -126,7 +126,7 @@ void start_group(FormatState* s, const Piece* t) {
   keep_input_from(s, r->group_from);
   // Right after a region the hold stays where the region ended, until the
   // written token after it is written.
-  if (r->post_pending && s->output.hold) return;
+  if (r->busy.post_pending && s->output.hold) return;
   s->output.hold = s->output.pos;
   s->output.hold_over = 0;
 }
@@ -156,9 +156,9 @@ long output_line_end_for(long k, long n, long total) {
 void begin_region(FormatState* s) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
-  r->begin_pending = false;
+  r->busy.begin_pending = false;
   // The region before ended in the same gap: its end first.
-  if (r->post_pending) {
+  if (r->busy.post_pending) {
     if (!r->post_line) r->post_line = r->first_written_line ? r->first_written_line : LONG_MAX / 2;
     after_region(s);
   }
@@ -217,9 +217,9 @@ void begin_region(FormatState* s) {
   out->dropping = 1;
   out->hold = out->skip_to = nullptr;
   out->dropped_ends = 0;
-  r->post_pending = false;
-  r->mid_line_run = false;
-  r->open = true;
+  r->busy.post_pending = false;
+  r->busy.mid_line_run = false;
+  r->busy.open = true;
   r->committed = group_start(s);
   r->tap.bounded = false;
 }
@@ -230,7 +230,7 @@ long long region_end_after(const FormatState* s, long long limit) {
   // A token that takes the line end that ends it (a line comment, a
   // directive) ends its line itself.
   int last = r->prev_end > 0 ? input_byte(s, r->prev_end - 1) : -1;
-  if (!r->prev_splice && (last == '\n' || (last == '\r' && input_byte(s, r->prev_end) != '\n')))
+  if (r->prev_kind != TK_SPLICE && (last == '\n' || (last == '\r' && input_byte(s, r->prev_end) != '\n')))
     return r->prev_end;
   for (long long p = r->prev_end; p < limit; p++) {
     int b = input_byte(s, p);
@@ -274,12 +274,12 @@ void end_region(FormatState* s, const Piece* u) {
   r->region_last_line = r->prev_last_line;
   r->region_written_line = r->written_last_line;
   r->over_lines = u->first_line < u->last_line;
-  r->post_pending = true;
+  r->busy.post_pending = true;
   r->post_line = u->written ? u->first_line : 0;
   out->dropping = 0;
   out->skip_to = out->hold = out->pos;
   out->hold_over = 0;
-  r->open = r->closing = false;
+  r->busy.open = r->closing = false;
   r->region_end = end;
   r->tap.bounded = true;
 }
@@ -290,7 +290,7 @@ void end_region(FormatState* s, const Piece* u) {
 void after_region(FormatState* s) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
-  r->post_pending = false;
+  r->busy.post_pending = false;
   if (!out->hold) return;  // the token's text outgrew the hold: left as written
   unsigned char* p0 = out->hold;
   unsigned char* f = p0;
@@ -317,7 +317,7 @@ void after_region(FormatState* s) {
     from = f;
     r->column_lead = r->column_indent + std::string(static_cast<size_t>(f - p0), ' ');
     out->lead += r->over_lines ? r->column_lead : r->indent;
-    r->mid_line_run = !r->over_lines && out->lead == r->indent;
+    r->busy.mid_line_run = !r->over_lines && out->lead == r->indent;
     r->looked = out->base + (f - out->block);
   }
   out->skip_to = out->hold = from;
@@ -327,12 +327,12 @@ void after_region(FormatState* s) {
 
 void regions_start(FormatState* s) {
   RegionState* r = &s->regions;
-  r->open = r->closing = r->group_lost = r->post_pending = r->mid_line_run = false;
-  r->begin_pending = r->gap_open = false;
+  r->busy.open = r->closing = r->group_lost = r->busy.post_pending = r->busy.mid_line_run = false;
+  r->busy.begin_pending = r->gap_open = false;
   r->prev_last_line = 0;
   r->written_last_line = 1;  // as if a token ended the line before the first
   r->prev_end = 0;
-  r->prev_splice = false;
+  r->prev_kind = TK_NEWLINE;
   r->group_start = r->group_from = r->group_first = r->committed = 0;
   r->region_end = -1;
   r->raw.clear();
@@ -350,19 +350,19 @@ void follow_mid_line_run(FormatState* s, const Token* t) {
   RegionState* r = &s->regions;
   OutStream* out = &s->output;
   if (out->lead != r->indent || r->looked < out->base) {
-    r->mid_line_run = false;
+    r->busy.mid_line_run = false;
     return;
   }
   const unsigned char* p = out->block + (r->looked - out->base);
   for (; p < out->pos; p++)
     if (*p == '\n' || *p == '\r') {
-      r->mid_line_run = false;
+      r->busy.mid_line_run = false;
       return;
     }
   r->looked = out->base + (out->pos - out->block);
   if (t->first_line < t->last_line && t->kind != TK_NEWLINE) {
     out->lead = r->column_lead;
-    r->mid_line_run = false;
+    r->busy.mid_line_run = false;
   }
 }
 
@@ -372,30 +372,30 @@ namespace {
 void step_piece(FormatState* s, const Piece* t) {
   RegionState* r = &s->regions;
   if (t->first_line > r->prev_last_line) {
-    if (r->begin_pending && r->closing) {
+    if (r->busy.begin_pending && r->closing) {
       if (!r->first_written_line && t->written) r->first_written_line = t->first_line;
       begin_region(s);
-      r->closing = r->open;  // an off that could not begin leaves nothing to close
+      r->closing = r->busy.open;  // an off that could not begin leaves nothing to close
     }
-    if (r->open && r->closing) end_region(s, t);
-    if (!r->open && !r->begin_pending) start_group(s, t);
+    if (r->busy.open && r->closing) end_region(s, t);
+    if (!r->busy.open && !r->busy.begin_pending) start_group(s, t);
   }
-  if (r->post_pending && t->written && !r->post_line) r->post_line = t->first_line;
-  if (r->begin_pending && t->written && !r->first_written_line) r->first_written_line = t->first_line;
-  if (r->open) commit_input(s, r->prev_end);
-  if (r->open || r->begin_pending) {
+  if (r->busy.post_pending && t->written && !r->post_line) r->post_line = t->first_line;
+  if (r->busy.begin_pending && t->written && !r->first_written_line) r->first_written_line = t->first_line;
+  if (r->busy.open) commit_input(s, r->prev_end);
+  if (r->busy.open || r->busy.begin_pending) {
     if (r->closing && t->marker == MARKER_OFF)
       r->closing = false;
     else if (!r->closing && t->marker == MARKER_ON)
       r->closing = true;
   } else if (t->marker == MARKER_OFF && can_begin(s, t)) {
-    r->begin_pending = true;
+    r->busy.begin_pending = true;
     r->closing = false;
   }
   if (t->last_line > r->prev_last_line) r->prev_last_line = t->last_line;
   if (t->written && t->last_line > r->written_last_line) r->written_last_line = t->last_line;
   r->prev_end = t->in_end;
-  r->prev_splice = t->splice;
+  r->prev_kind = t->splice ? TK_SPLICE : TK_NEWLINE;
 }
 
 void step_dropped(FormatState* s, const DroppedComment* c) {
@@ -414,13 +414,13 @@ void region_step_slow(FormatState* s) {
   RegionState* r = &s->regions;
   // Each once the written token after it is written (-x may drop what
   // came between).
-  if (r->post_pending && r->post_line) after_region(s);
-  if (r->begin_pending && r->first_written_line) {
+  if (r->busy.post_pending && r->post_line) after_region(s);
+  if (r->busy.begin_pending && r->first_written_line) {
     begin_region(s);
-    r->closing = r->closing && r->open;
+    r->closing = r->closing && r->busy.open;
   }
   const Token* t = s->cur;
-  if (r->mid_line_run) follow_mid_line_run(s, t);
+  if (r->busy.mid_line_run) follow_mid_line_run(s, t);
   for (int i = 0; i < t->dropped_noted; i++) step_dropped(s, &t->dropped[i]);
   if (t->kind == TK_NEWLINE) return;
   Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, region_marker(t->text, t->length, t->kind),
@@ -447,16 +447,16 @@ void regions_finish(FormatState* s) {
     for (int i = 0; i < s->cur->dropped_noted; i++) step_dropped(s, &s->cur->dropped[i]);
   // The input's end stands for the written token after what is pending.
   long lines = s->scan.line - (input_ends_line(s) ? 1 : 0);
-  if (r->post_pending) {
+  if (r->busy.post_pending) {
     if (!r->post_line) r->post_line = lines + 1;
     after_region(s);
   }
-  if (r->begin_pending) {
+  if (r->busy.begin_pending) {
     if (!r->first_written_line) r->first_written_line = lines + 1;
     begin_region(s);
-    r->closing = r->closing && r->open;
+    r->closing = r->closing && r->busy.open;
   }
-  if (r->open) {
+  if (r->busy.open) {
     long long read = input_read(s);
     long long end = read;
     if (s->stop) {

@@ -21,22 +21,28 @@
 // comment is an ordinary one. The output block's half bounds the text held.
 enum { REGION_HOLD_LIMIT = 32 << 10 };
 
-struct RegionState {
-  bool enabled;          // -m, and regions not turned off for the run
+// The states in which every token takes the region step's long way, side
+// by side so that the short way tests them in one read (region_busy).
+struct RegionBusy {
   bool open;             // within a region
-  bool closing;          // its `on` was read: it ends where the next group begins
-  bool group_lost;       // the current group's input is no longer all in hand
   bool begin_pending;    // an off was read: the region begins once it is written
   bool post_pending;     // the token after a region was written: its line start is still to be set
+  // A token after a region was put where the layout left it on its output
+  // line: until that line ends (the writer's bytes are looked at up to
+  // looked), a token over lines on it takes the line start to its column.
+  bool mid_line_run;
+};
+
+struct RegionState {
+  bool enabled;          // -m, and regions not turned off for the run
+  RegionBusy busy;
+  bool closing;          // its `on` was read: it ends where the next group begins
+  bool group_lost;       // the current group's input is no longer all in hand
   long region_last_line;     // the last line of that region
   long region_written_line;  // the last line of a written token in it
   long post_line;        // the first line of the written token after it, 0 before it is read
   bool over_lines;       // that token spans lines
   long dropped_ends;     // the output line ends after the region's last token
-  // A token after a region was put where the layout left it on its output
-  // line: until that line ends (the writer's bytes are looked at up to
-  // looked), a token over lines on it takes the line start to its column.
-  bool mid_line_run;
   // After a region, until the layout writes a token: the output line ends
   // of the gap it dropped, and the one the output goes on from.
   bool gap_open;
@@ -50,7 +56,7 @@ struct RegionState {
   long group_written_line;  // written_last_line before it
   long first_written_line;  // the first line of its first written token, 0 before it is read
   long long prev_end;    // the input offset after the token before
-  bool prev_splice;      // that token is a splice
+  TokenKind prev_kind;   // TK_SPLICE when that token is a splice (whose line end joins the next), else another
   long long group_start;  // the input offset of the current group's first line, -1 until asked
   long long group_from;   // the end of the token before the group
   long long group_first;  // the start of the group's first token
