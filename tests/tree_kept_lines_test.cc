@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plim/plim.h"
+#include "run/regions.h"
 #include "support/files.h"
 #include "support/same_program.h"
 #include "support/sources.h"
@@ -35,12 +36,12 @@ plim::Options options_of(const std::vector<std::string>& args) {
   return plim::options_from_arguments(all);
 }
 
-// What plim-tree writes for input: the whole formatting, its kept lines
-// spliced back; empty when the texts do not pair.
+// What plim-tree's step makes of input: the whole formatting, its kept
+// lines spliced back; empty when the texts do not pair.
 std::string formatted(const std::string& input, const plim::Options& o,
                       const std::vector<LineRange>* lines = nullptr) {
   std::string out;
-  if (plim::format(input, out, o) != plim::Status::ok) return "(not formatted)";
+  if (format_ignoring_regions(input, out, o) != plim::Status::ok) return "(not formatted)";
   if (!keep_lines(input, o, lines, &out)) return "(not paired)";
   return out;
 }
@@ -239,7 +240,7 @@ TEST(KeptLines, RealSourcesKeepTheirProgramAndFormatToThemselves) {
         for (const std::string& option : set) name += " " + option;
         name += "] " + std::string(what) + ": ";
         std::string whole;
-        if (plim::format(input, whole, o) != plim::Status::ok) continue;  // a region in a raw string, say
+        if (format_ignoring_regions(input, whole, o) != plim::Status::ok) continue;  // a region in a raw string, say
         std::vector<LineRange> result_lines;
         std::string result = whole;
         if (!keep_lines(input, o, pass == 0 ? &ranges : nullptr, &result, &result_lines))

@@ -162,6 +162,10 @@ struct ModernMode {
   // the input's blanks on both sides; none moves to a line of its own. The
   // default sets such a comment on a 10-column grid from column 35.
   static constexpr bool comments_keep_input_gaps = true;
+  // The lines from a comment `// plim off` to one `// plim on` are written
+  // as they stand, the rest laid out as if they had been formatted
+  // (keeps_regions); the default formats them like any others.
+  static constexpr bool keeps_regions = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -219,6 +223,7 @@ struct DefaultMode {
   static constexpr bool inner_braces_end_no_line = false;
   static constexpr bool lines_break_at_blanks_only = false;
   static constexpr bool comments_keep_input_gaps = false;
+  static constexpr bool keeps_regions = false;
 };
 
 #endif

@@ -7,6 +7,7 @@
 // (take_splices), so the rules read the characters a compiler reads. The
 // tokens it reads as the default mode does go through the rules of
 // default_scan.h.
+#include "tokens/region_marker.h"
 #include "tokens/default_scan.h"
 #include "tokens/scanner.h"
 #include "tokens/utf8_names.h"
@@ -892,6 +893,8 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   }
   Token* t = c->token;
   t->after_gap = skipped;
+  t->first_line = c->scan->line - (ch == '\n');
+  t->in_begin = in_offset(&c->scan->input, c->pos) - 1;
   bool blank_before = skipped || c->pos - 1 != begin;
   t->flags = blank_before ? TOKEN_AFTER_BLANK : 0;
   // The token after a lone backslash keeps its place after it; so do the
@@ -993,6 +996,27 @@ int line_ends_of_comment(const Token* t) {
   return n;
 }
 
+// The token's last line and where it ends, from where the scan stopped: a
+// line end read last ends the token's line, a splice's joins the next.
+void note_token_end(const ScanState* sc, Token* t) {
+  const InStream* in = &sc->input;
+  t->in_end = in_offset(in, in->pos);
+  t->last_line = sc->line;
+  // Only a token the scan read a line end in may end with one.
+  if (sc->line == t->first_line || t->kind == TK_SPLICE || t->kind == TK_EOF || in->pos == in->origin) return;
+  int last = in->pos[-1];
+  if (last == '\n' || (last == '\r' && (in->pos == in->end || *in->pos != '\n'))) t->last_line--;
+}
+
+// Notes a comment dropped before the token, when a region needs it: a
+// marker or one over lines; past the room for them, later ones are not.
+void note_dropped_comment(const ScanState* sc, Token* t) {
+  note_token_end(sc, t);
+  int16_t marker = static_cast<int16_t>(region_marker(t->text, t->length, t->kind));
+  if ((marker == NOT_A_MARKER && t->first_line == t->last_line) || t->dropped_noted == DROPPED_COMMENTS_NOTED) return;
+  t->dropped[t->dropped_noted++] = {t->first_line, t->last_line, t->in_begin, t->in_end, marker};
+}
+
 }  // namespace
 
 template <>
@@ -1005,6 +1029,7 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
   // the others are counted on the token after them (strip_keeps_line_ends).
   bool after_comment = false;
   int dropped = 0;
+  if (sc->notes_dropped) token->dropped_noted = 0;
   for (;;) {
     Scan c;
     open_cursor(&c, sc, token);
@@ -1019,6 +1044,8 @@ void scan_token<ModernMode>(ScanState* sc, Token* token) {
     if (!comment || may_stay) break;
     after_comment = true;
     dropped += line_ends_of_comment(token);
+    if (sc->notes_dropped) note_dropped_comment(sc, token);
   }
   token->dropped_lines = cap_int16(dropped);
+  note_token_end(sc, token);
 }

@@ -19,6 +19,7 @@ struct ScanState {
   int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
   int16_t opt_reformat_or_strip;  // -b or -x: for line_ends_read_as_blanks
   int16_t opt_strip;              // -x: for comments_read_as_blanks
+  int16_t notes_dropped;          // -x: markers and comments over lines dropped are noted
   int line_has_code;              // a token other than a comment is on this line
   long line;                      // input line of the character read last, from 1
   int too_long;                   // a token passed TOKEN_TEXT_LIMIT

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/modes.h"
+#include "run/regions.h"
 #include "tokens/scanner.h"
 
 namespace {
@@ -392,7 +393,7 @@ bool keep_lines(std::string_view input, const plim::Options& options,
   for (int round = 1; round < kKeptLineRounds; round++) {
     std::string again, next;
     std::vector<LineRange> next_lines;
-    if (plim::format(spliced, again, options) != plim::Status::ok) break;
+    if (format_ignoring_regions(spliced, again, options) != plim::Status::ok) break;
     bool stays_whole = false;
     if (!splice_round(spliced, again, options, formatted ? &lines : nullptr, &stays_whole, &next,
                       &next_lines) ||
