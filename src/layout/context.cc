@@ -369,10 +369,14 @@ static void read_operator(LayoutState* s, Reading* r) {
         return;
       case '+':
       case '-':
-        if (c->prev == SORT_CLOSE && c->prev_role == ROLE_GROUP)
-          r->sort = gap_after(s, r) == GAP_NONE && r->gap != GAP_NONE ? SORT_UNARY : SORT_BINARY;
-        else
+        if (c->prev == SORT_CLOSE && c->prev_role == ROLE_GROUP) {
+          // A '}' that closed the group ends its line under -b: a second run
+          // reads a line end before the operator.
+          bool parted = r->gap != GAP_NONE || (s->opt_reformat && !s->opt_strip && s->prev_kind == '}');
+          r->sort = gap_after(s, r) == GAP_NONE && parted ? SORT_UNARY : SORT_BINARY;
+        } else {
           r->sort = operand_ended(c) ? SORT_BINARY : SORT_UNARY;
+        }
         return;
       case '!':
       case '~':

@@ -201,6 +201,7 @@ struct LayoutContext {
   uint8_t brace_half;          // the current '{' opens a control's block half a level in
   uint8_t colon_flush;         // the current ':' begins a line at its declaration's level
   uint8_t line_continues;      // the level chosen last is a statement's continuation line
+  uint8_t line_as_input;       // the line chosen last begins where its input line does, at its level
   int16_t decl_line_column;    // input column of the last line that began a statement's part; -1: none shown
   uint32_t lines_started;      // output lines the writer has indented
   uint8_t line_level_ready;    // line_level holds the current token's level

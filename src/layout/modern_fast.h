@@ -202,7 +202,7 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
     c->statement_begun = 1;
     c->statement_first = r->sort;
     c->statement_tokens = 1;
-    c->statement_began_line = started_line;
+    c->statement_began_line = started_line && holds_statements(innermost(c)->role);
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }

@@ -58,10 +58,21 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     if (indented) b->flags |= BRACKET_INDENTED_LABELS;
   } else if (b->role == ROLE_CLASS) {
     if (!r->label) return;
+    // A label the output moves (it follows code on its input line, or its
+    // head gives no column) votes the form the output gives it, which a
+    // second run reads from the columns.
+    if (column != s->line_first_column || b->head_column < 0) {
+      vote_access(c, (b->flags & BRACKET_HALF)              ? HABIT_ACCESS_HALF
+                     : (b->flags & BRACKET_INDENTED_LABELS) ? HABIT_ACCESS_INDENTED
+                                                            : HABIT_ACCESS_AT_CLASS);
+      b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
+      return;
+    }
+    // Against the output's step at the class's level, which past column 40
+    // is narrower than the indent width: a second run reads that step.
     int in = column - b->head_column;
-    int habit = in <= 0                 ? HABIT_ACCESS_AT_CLASS
-                : in < s->indent_width ? HABIT_ACCESS_HALF
-                                        : HABIT_ACCESS_INDENTED;
+    int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
+    int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
     vote_access(c, habit);
     b->flags &= static_cast<uint8_t>(~(BRACKET_HALF | BRACKET_INDENTED_LABELS));
     if (habit == HABIT_ACCESS_HALF) b->flags |= BRACKET_HALF;
@@ -232,6 +243,9 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   if (r->code && c->habits_read && !r->starts_line && is_head_colon(c, r))
     c->colon_flush = habit_of(c, HABIT_COLON_INDENT) == HABIT_NO;
   int16_t level = level_of_line(s, r);
+  // Its input column is its level's only where the line begins as in the
+  // input and stands at its level: the class heads' reference (habit votes).
+  c->line_as_input = r->token->start_column == s->line_first_column && !c->line_continues && !c->line_half;
   c->colon_flush = 0;
   c->line_at_head = 0;
   // The reference of the colon's habit: the last input line that began a
@@ -242,7 +256,8 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   // stands out of the statement's level, is none; nor is a line that a
   // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
-      !r->label && !(r->token->flags & TOKEN_CONTINUES_LINE) && holds_statements(innermost(c)->role))
+      !r->label && (r->starts_line || !(r->token->flags & TOKEN_CONTINUES_LINE)) &&
+      holds_statements(innermost(c)->role))
     c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
   return level;
 }
@@ -274,7 +289,12 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   r->gap_after = 0;
   r->label = 0;
   r->lines_before = c->lines_started;
-  r->gap = static_cast<uint8_t>(s->opt_strip ? int{GAP_NONE} : c->after_newline ? int{GAP_LINE} : int{token_gap(t)});
+  // With -b a line end after a splice reads as a blank: the token is written
+  // after the splice, which holds what parts them, so a second run reads none.
+  bool joins_splice = s->after_splice && s->opt_reformat;
+  r->gap = static_cast<uint8_t>(s->opt_strip || joins_splice ? int{GAP_NONE}
+                                : c->after_newline         ? int{GAP_LINE}
+                                                           : int{token_gap(t)});
   // With -b a line end follows a block comment after code, unless what
   // comes next must continue the line: a second run reads one there.
   if (s->opt_reformat && !s->opt_strip && c->after_block_comment && !(t->flags & TOKEN_CONTINUES_LINE))
@@ -511,8 +531,10 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
     c->statement_first = r->sort;
     c->statement_tokens = 1;
     // The reference line of the habits' votes: never a closer's or a
-    // label's, which set no declaration's column (line_level_now).
-    c->statement_began_line = started_line && r->sort != SORT_CLOSE && !r->label;
+    // label's, nor one inside a paren or bracket (after a quote left open
+    // there), which set no declaration's column (line_level_now).
+    c->statement_began_line =
+        started_line && r->sort != SORT_CLOSE && !r->label && holds_statements(innermost(c)->role);
   } else if (c->statement_tokens < 3) {
     c->statement_tokens++;
   }
@@ -632,7 +654,9 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
         c->state |= STATE_CLASS_HEAD;
         c->head_depth = c->depth;
         c->head_is_enum = t->text[0] == 'e';
-        c->head_line_column = s->line_first_column;
+        // A head the output moves off its input line, or writes as a
+        // continuation, gives its labels no input column to be read from.
+        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
         c->head_line_level = c->written_line_level;
       }
       break;

@@ -149,7 +149,11 @@ void emit_joined(WriterState* s, const Token* t) {
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 
-void write_byte_order_mark(WriterState* s) { out_write(&s->output, "\xEF\xBB\xBF", 3); }
+void write_byte_order_mark(WriterState* s) {
+  out_write(&s->output, "\xEF\xBB\xBF", 3);
+  // The next run skips the mark: its bytes take no columns of the line.
+  s->output.handed_column = -3;
+}
 
 bool output_ends_in_backslash(const WriterState* s) {
   const OutStream* out = &s->output;

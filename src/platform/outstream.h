@@ -16,10 +16,11 @@ struct OutStream {
   int error_number;     // errno of the failed write
   std::string* sink;    // memory output, for tests and fuzzing
   unsigned char tail[2];  // the last and second-last bytes handed on by a flush
-  // The column where the bytes handed on end on their line, for a writer
-  // that reads a column back across a flush: a LF or a CR starts a line, a
-  // tab runs to the next stop of line_tab_width (0: one column). Counted
-  // only when line_tab_width is not negative.
+  // The column where the block starts, on the line the bytes handed on
+  // end, for a writer that reads a column back across a flush: a LF or a
+  // CR starts a line, a tab runs to the next stop of line_tab_width (0: one
+  // column). Counted only when line_tab_width is not negative; a writer may
+  // start it below 0 for bytes that take no columns.
   int line_tab_width;
   int handed_column;
   // What a flush hands on, for -m's regions left alone. The writer sees the
