@@ -40,7 +40,7 @@ std::string name_of(const std::vector<std::string>& set) {
 // region lines taken from the input.
 std::string tree_step(const std::string& input, const plim::Options& o) {
   std::string out;
-  if (format_ignoring_regions(input, out, o) != plim::Status::ok) return "(not formatted)";
+  if (format_for_keeping(input, o, nullptr, &out) != plim::Status::ok) return "(not formatted)";
   if (!keep_lines(input, o, nullptr, &out)) return "(not paired)";
   return out;
 }
@@ -96,7 +96,7 @@ std::string region_failure(const std::string& input, const std::vector<std::stri
 }
 
 const std::vector<std::vector<std::string>> option_sets = {
-    {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2"}, {"-t4"}, {"-b", "-c"}, {"-x"}, {"-b", "-x"}};
+    {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2", "-t4"}, {"-t4"}, {"-i8"}, {"-b", "-c"}, {"-x"}, {"-b", "-x"}};
 
 struct RegionCase {
   const char* name;

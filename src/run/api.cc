@@ -68,12 +68,14 @@ Status check_options(const Options& o, const char** field) {
 namespace {
 
 Status format_text(std::string_view input, std::string& output, const Options& options,
-                   bool keep_regions, Report* report) {
+                   bool keep_regions, Report* report, const LineSpan* kept = nullptr, size_t count = 0) {
   if (report) *report = Report();
   output.clear();
   std::unique_ptr<FormatState> run = new_run();
   if (!run) return Status::out_of_memory;
   if (!set_options(run.get(), options, keep_regions)) return Status::invalid_options;
+  run->regions.kept = kept;
+  run->regions.kept_count = count;
   in_open_memory(&run->scan.input, input.data(), input.size());
   out_open_string(&run->output, &output);
   // Only the output string allocates; the formatting itself cannot fail.
@@ -136,6 +138,7 @@ const char* status_name(Status status) {
 }  // namespace plim
 
 plim::Status format_ignoring_regions(std::string_view input, std::string& output,
-                                     const plim::Options& options, plim::Report* report) {
-  return plim::format_text(input, output, options, false, report);
+                                     const plim::Options& options, plim::Report* report,
+                                     const LineSpan* kept, size_t count) {
+  return plim::format_text(input, output, options, false, report, kept, count);
 }

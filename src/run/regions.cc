@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "layout/modern_layout.h"
 #include "run/run.h"
 #include "tokens/region_marker.h"
 
@@ -273,6 +274,7 @@ void end_region(FormatState* s, const Piece* u) {
   for (unsigned char* p = line; p < out->pos; p++) r->column_indent += *p == '\t' ? '\t' : ' ';
   r->region_last_line = r->prev_last_line;
   r->region_written_line = r->written_last_line;
+  s->layout.last_kept_line = r->region_last_line;
   r->over_lines = u->first_line < u->last_line;
   r->busy.post_pending = true;
   r->post_line = u->written ? u->first_line : 0;
@@ -335,6 +337,7 @@ void regions_start(FormatState* s) {
   r->prev_kind = TK_NEWLINE;
   r->group_start = r->group_from = r->group_first = r->committed = 0;
   r->region_end = -1;
+  r->kept_next = 0;
   r->raw.clear();
   r->tap = InputTap();
   r->tap.limit = REGION_HOLD_LIMIT;
@@ -391,7 +394,11 @@ void step_piece(FormatState* s, const Piece* t) {
   } else if (t->marker == MARKER_OFF && can_begin(s, t)) {
     r->busy.begin_pending = true;
     r->closing = false;
+    // The region takes the group's lines from its first: what they voted
+    // is taken back.
+    take_back_votes(&s->layout, r->group_line);
   }
+  s->layout.votes_held = r->busy.open || r->busy.begin_pending;
   if (t->last_line > r->prev_last_line) r->prev_last_line = t->last_line;
   if (t->written && t->last_line > r->written_last_line) r->written_last_line = t->last_line;
   r->prev_end = t->in_end;
@@ -410,6 +417,15 @@ void region_new_group(FormatState* s, const Token* t) {
   start_group(s, &p);
 }
 
+void hold_votes_on_kept_lines(FormatState* s) {
+  RegionState* r = &s->regions;
+  const Token* t = s->cur;
+  if (t->kind == TK_NEWLINE) return;
+  for (; r->kept_next < r->kept_count && r->kept[r->kept_next].last < t->first_line; r->kept_next++)
+    s->layout.last_kept_line = r->kept[r->kept_next].last;
+  s->layout.votes_held = r->kept_next < r->kept_count && r->kept[r->kept_next].first <= t->first_line;
+}
+
 void region_step_slow(FormatState* s) {
   RegionState* r = &s->regions;
   // Each once the written token after it is written (-x may drop what
@@ -418,6 +434,7 @@ void region_step_slow(FormatState* s) {
   if (r->busy.begin_pending && r->first_written_line) {
     begin_region(s);
     r->closing = r->closing && r->busy.open;
+    s->layout.votes_held = r->busy.open;
   }
   const Token* t = s->cur;
   if (r->busy.mid_line_run) follow_mid_line_run(s, t);

@@ -66,6 +66,10 @@ struct RegionState {
   std::string column_indent;  // the same to its column, for one over lines
   std::string raw;       // a region's input waiting to be handed on
   InputTap tap;
+  // Without regions: lines the caller keeps, which cast no vote.
+  const struct LineSpan* kept;
+  size_t kept_count;
+  size_t kept_next;      // the first of them not yet passed
 };
 
 struct FormatState;
@@ -84,9 +88,20 @@ void region_new_group(FormatState* state, const Token* token);
 // written, before the last flush.
 void regions_finish(FormatState* state);
 
+// Input lines first to last, from 1.
+struct LineSpan {
+  long first, last;
+};
+
 // plim::format without regions: every line formatted, as the default mode
-// and plim-tree's line ranges need it.
+// and plim-tree's line ranges need it. The lines of the count spans at kept
+// (sorted, apart), which the caller takes back from the input, cast no vote
+// on the file's habits, as a region's lines do.
 plim::Status format_ignoring_regions(std::string_view input, std::string& output,
-                                     const plim::Options& options, plim::Report* report = nullptr);
+                                     const plim::Options& options, plim::Report* report = nullptr,
+                                     const LineSpan* kept = nullptr, size_t count = 0);
+
+// Holds the votes of the current token when it stands on a kept line.
+void hold_votes_on_kept_lines(FormatState* state);
 
 #endif

@@ -17,6 +17,8 @@ bool widths_in_range(const plim::Options& o) { return plim::check_options(o) == 
 bool set_options(FormatState* s, const plim::Options& o, bool keep_regions) {
   if (!widths_in_range(o)) return false;
   s->regions.enabled = o.modern && keep_regions;
+  s->regions.kept = nullptr;
+  s->regions.kept_count = 0;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
@@ -95,8 +97,12 @@ static int16_t run_tokens(FormatState* s) {
       s->last_kind = s->prev_kind;
     s->level_change = 0;
     if (s->cur->kind == TK_EOF) break;
-    if constexpr (Mode::keeps_regions)
-      if (s->regions.enabled) region_step(s);
+    if constexpr (Mode::keeps_regions) {
+      if (s->regions.enabled)
+        region_step(s);
+      else if (s->regions.kept_count)
+        hold_votes_on_kept_lines(s);
+    }
     format_token<Mode>(s);
     if (s->stop) {
       note_error_place(s);

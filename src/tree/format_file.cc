@@ -52,7 +52,7 @@ FileResult format_text(const std::string& shown, const std::string& input,
   plim::Report report;
   // plim keeps the regions itself; with line ranges the whole file is
   // formatted and the step below keeps both.
-  plim::Status status = lines ? format_ignoring_regions(input, *output, options, &report)
+  plim::Status status = lines ? format_for_keeping(input, options, lines, output, &report)
                               : plim::format(input, *output, options, &report);
   if (status != plim::Status::ok)
     return FileResult{Outcome::refused, format_failure(shown, status, report), input.size(), ""};

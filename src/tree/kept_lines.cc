@@ -377,6 +377,16 @@ static bool splice_round(std::string_view input, std::string_view output, const 
   return splice_kept_lines(input, output, kept, options, result, result_lines);
 }
 
+plim::Status format_for_keeping(std::string_view input, const plim::Options& options,
+                                const std::vector<LineRange>* formatted, std::string* output,
+                                plim::Report* report) {
+  std::vector<LineRange> kept;
+  std::vector<LineSpan> spans;
+  if (options.modern && (formatted || may_hold_region(input)) && kept_lines(input, options, formatted, &kept))
+    for (const LineRange& k : kept) spans.push_back({k.first, k.last});
+  return format_ignoring_regions(input, *output, options, report, spans.data(), spans.size());
+}
+
 bool keep_lines(std::string_view input, const plim::Options& options,
                 const std::vector<LineRange>* formatted, std::string* output,
                 std::vector<LineRange>* output_lines) {
@@ -393,7 +403,7 @@ bool keep_lines(std::string_view input, const plim::Options& options,
   for (int round = 1; round < kKeptLineRounds; round++) {
     std::string again, next;
     std::vector<LineRange> next_lines;
-    if (format_ignoring_regions(spliced, again, options) != plim::Status::ok) break;
+    if (format_for_keeping(spliced, options, formatted ? &lines : nullptr, &again) != plim::Status::ok) break;
     bool stays_whole = false;
     if (!splice_round(spliced, again, options, formatted ? &lines : nullptr, &stays_whole, &next,
                       &next_lines) ||
