@@ -145,7 +145,12 @@ void format_token(LayoutState* s) {
   if (s->line_first_column == -1) s->line_first_column = s->cur->start_column;
   if constexpr (Mode::continuations_never_begin_lines) {
     const Token* t = s->cur;
-    if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
+    // A speed trick: the region step's flag is tested with the rare cases'
+    // word, so that a token that neither needs adds no test of its own.
+    if ((t->flags & (TOKEN_CONTINUES_LINE | TOKEN_REGION_STEP)) | t->dropped_lines | s->module_word_line) {
+      if ((t->flags & TOKEN_REGION_STEP) && s->region_token_step) s->region_token_step(s);
+      if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
+    }
     if constexpr (Mode::spaces_from_context)
       format_in_context<Mode>(s);
     else

@@ -25,7 +25,11 @@ bool casts_no_vote(const LayoutContext* c, long reference_line) {
 
 bool reference_kept(const LayoutContext* c, long line) { return line <= c->last_kept_line; }
 
-static long current_line(const LayoutContext* c) { return c->reading->token->first_line; }
+long input_line(const LayoutContext* c, const Token* t) {
+  return t->flags & TOKEN_REGION_STEP ? t->first_line : c->noted_end_line;
+}
+
+static long current_line(const LayoutContext* c) { return input_line(c, c->reading->token); }
 
 void vote(LayoutContext* c, int habit, bool yes) { vote_read_from(c, habit, yes, current_line(c)); }
 

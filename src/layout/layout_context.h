@@ -226,6 +226,7 @@ struct LayoutContext {
   // outside plim-tree's line ranges): it casts no vote (casts_no_vote).
   uint8_t votes_held;
   long last_kept_line;         // the last kept line passed, 0 before the first
+  long noted_end_line;         // the last line of the last token with TOKEN_REGION_STEP
   uint8_t votes_cast;          // entries in cast
   CastVote cast[HABIT_COUNT * HABIT_VOTES];  // each habit takes HABIT_VOTES at most
 };

@@ -41,6 +41,9 @@ struct LayoutState : Window, WriterState {
   // for the block comment after it, which then stays too, as on a rerun.
   int16_t comment_keeps_next;
   LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
+  // -m: the run's step for a token with TOKEN_REGION_STEP, before its rule
+  // (the regions left alone); null: none.
+  void (*region_token_step)(LayoutState* state);
 };
 
 #endif

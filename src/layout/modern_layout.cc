@@ -273,7 +273,7 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
       !r->label && (r->starts_line || !(r->token->flags & TOKEN_CONTINUES_LINE)) &&
       holds_statements(innermost(c)->role)) {
     c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
-    c->decl_line = r->token->first_line;
+    c->decl_line = input_line(c, r->token);
   }
   return level;
 }
@@ -392,7 +392,7 @@ void open_bracket(LayoutState* s, const Reading* r) {
   b.statement_level = c->statement_level;
   b.head_column = c->head_line_column;
   b.head_line = c->head_line_line;
-  b.open_line = r->token->first_line;
+  b.open_line = input_line(c, r->token);
   if (r->role == ROLE_CONTROL) {
     if (c->control_kind == CONTROL_FOR) b.flags |= BRACKET_FOR;
     if (c->control_kind == CONTROL_SWITCH) b.detail |= DETAIL_SWITCH;
@@ -662,11 +662,11 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
-      c->control_line = t->first_line;
+      c->control_line = input_line(c, t);
       if (c->control_kind == CONTROL_SWITCH) {
         c->head_line_column = s->line_first_column;
         c->head_line_level = c->written_line_level;
-        c->head_line_line = t->first_line;
+        c->head_line_line = input_line(c, t);
       }
       break;
     case SORT_CLASS_KEY:
@@ -678,7 +678,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
         // continuation, gives its labels no input column to be read from.
         c->head_line_column = c->line_as_input ? s->line_first_column : -1;
         c->head_line_level = c->written_line_level;
-        c->head_line_line = t->first_line;
+        c->head_line_line = input_line(c, t);
       }
       break;
     case SORT_NAMESPACE:
@@ -686,18 +686,18 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (r->sort == SORT_NAMESPACE) c->state |= STATE_NAMESPACE;
       c->head_line_column = s->line_first_column;
       c->head_line_level = c->written_line_level;
-      c->head_line_line = t->first_line;
+      c->head_line_line = input_line(c, t);
       break;
     case SORT_TEMPLATE:
       c->state |= STATE_TEMPLATE;
       c->template_column = s->line_first_column;
       c->template_line_level = c->written_line_level;
-      c->template_line = t->first_line;
+      c->template_line = input_line(c, t);
       break;
     case SORT_BLOCK_KEYWORD:
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
-      c->control_line = t->first_line;
+      c->control_line = input_line(c, t);
       if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
       break;
     case SORT_OPERATOR_KEYWORD:

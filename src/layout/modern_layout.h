@@ -120,6 +120,9 @@ void vote(LayoutContext* c, int habit, bool yes);
 // The same for a use read against an earlier input line's column.
 void vote_read_from(LayoutContext* c, int habit, bool yes, long reference_line);
 bool casts_no_vote(const LayoutContext* c, long reference_line);
+// The input line a token begins on, as the region step reads it: its own
+// when the scanner noted it, else the line the last noted token ended on.
+long input_line(const LayoutContext* c, const Token* t);
 // Whether an earlier input line, whose column a use is read against, is at
 // or before the last kept line: it gives no column then.
 bool reference_kept(const LayoutContext* c, long line);

@@ -25,12 +25,26 @@ PLIM_INLINE void region_step(FormatState* s) {
   RegionState* r = &s->regions;
   const Token* t = s->cur;
   TokenKind kind = t->kind;
-  if (region_busy(r) || t->dropped_noted != 0 ||
-      ((kind == TK_BLOCK_COMMENT || kind == TK_LINE_COMMENT) &&
-       region_marker(t->text, t->length, kind) != NOT_A_MARKER))
+  if (region_busy(r) || t->dropped_noted != 0 || (t->flags & (TOKEN_MARKER_OFF | TOKEN_MARKER_ON)))
     return region_step_slow(s);
   if (kind == TK_NEWLINE) return;
-  if (t->first_line > r->prev_last_line) region_new_group(s, t);
+  if (t->first_line > r->prev_last_line) {
+    // start_group's steps for a group with no input kept before it.
+    if (r->tap.over || !r->tap.kept.empty()) {
+      region_new_group(s, t);
+    } else {
+      r->group_from = r->prev_end;
+      r->group_first = t->in_begin;
+      r->group_start = -1;
+      r->group_line = t->first_line;
+      r->group_written_line = r->written_last_line;
+      r->first_written_line = t->first_line;
+      r->group_lost = false;
+      r->tap.keep_from = r->group_from;
+      s->output.hold = s->output.pos;
+      s->output.hold_over = 0;
+    }
+  }
   if (t->last_line > r->prev_last_line) r->prev_last_line = t->last_line;
   if (t->last_line > r->written_last_line) r->written_last_line = t->last_line;
   r->prev_end = t->in_end;

@@ -136,7 +136,7 @@ void start_group(FormatState* s, const Piece* t) {
 bool can_begin(FormatState* s, const Piece* marker) {
   const RegionState* r = &s->regions;
   return !r->group_lost && !r->tap.over && !s->output.hold_over && s->output.hold &&
-         marker->in_begin - group_start(s) <= REGION_HOLD_LIMIT;
+         marker->in_end - group_start(s) <= REGION_HOLD_LIMIT;
 }
 
 void after_region(FormatState* s);
@@ -344,6 +344,7 @@ void regions_start(FormatState* s) {
   r->tap.keep_from = 0;
   s->scan.input.tap = r->enabled ? &r->tap : nullptr;
   s->scan.notes_dropped = r->enabled && s->opt_strip;
+  s->scan.notes_regions = r->enabled;
 }
 
 // While the output line that a token after a region was put on goes on, a
@@ -412,12 +413,12 @@ void step_dropped(FormatState* s, const DroppedComment* c) {
 
 }  // namespace
 
-void region_new_group(FormatState* s, const Token* t) {
+__attribute__((noinline)) void region_new_group(FormatState* s, const Token* t) {
   Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, NOT_A_MARKER, true, false};
   start_group(s, &p);
 }
 
-void hold_votes_on_kept_lines(FormatState* s) {
+__attribute__((noinline)) void hold_votes_on_kept_lines(FormatState* s) {
   RegionState* r = &s->regions;
   const Token* t = s->cur;
   if (t->kind == TK_NEWLINE) return;
@@ -426,7 +427,7 @@ void hold_votes_on_kept_lines(FormatState* s) {
   s->layout.votes_held = r->kept_next < r->kept_count && r->kept[r->kept_next].first <= t->first_line;
 }
 
-void region_step_slow(FormatState* s) {
+__attribute__((noinline)) void region_step_slow(FormatState* s) {
   RegionState* r = &s->regions;
   // Each once the written token after it is written (-x may drop what
   // came between).
@@ -439,9 +440,10 @@ void region_step_slow(FormatState* s) {
   const Token* t = s->cur;
   if (r->busy.mid_line_run) follow_mid_line_run(s, t);
   for (int i = 0; i < t->dropped_noted; i++) step_dropped(s, &t->dropped[i]);
+  s->cur->dropped_noted = 0;  // the token's slot takes the next notes afresh
   if (t->kind == TK_NEWLINE) return;
-  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, region_marker(t->text, t->length, t->kind),
-          true, t->kind == TK_SPLICE};
+  int marker = t->flags & TOKEN_MARKER_OFF ? MARKER_OFF : t->flags & TOKEN_MARKER_ON ? MARKER_ON : NOT_A_MARKER;
+  Piece p{t->first_line, t->last_line, t->in_begin, t->in_end, marker, true, t->kind == TK_SPLICE};
   step_piece(s, &p);
 }
 
@@ -462,6 +464,7 @@ void regions_finish(FormatState* s) {
   // The comments -x dropped before the input's end.
   if (!s->stop && s->cur->kind == TK_EOF)
     for (int i = 0; i < s->cur->dropped_noted; i++) step_dropped(s, &s->cur->dropped[i]);
+  s->cur->dropped_noted = 0;
   // The input's end stands for the written token after what is pending.
   long lines = s->scan.line - (input_ends_line(s) ? 1 : 0);
   if (r->busy.post_pending) {

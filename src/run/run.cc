@@ -84,11 +84,28 @@ static void note_error_place(FormatState* s) {
   s->error_column = t->start_column;
 }
 
+// The region step of a token the scanner noted for it (TOKEN_REGION_STEP):
+// the others stand within the line of the last noted one, and tell it
+// nothing until a marker came, after which every token is noted.
+static void region_token_step(LayoutState* layout) {
+  FormatState* s = static_cast<FormatState*>(layout);
+  s->layout.noted_end_line = s->cur->last_line;
+  if (s->regions.enabled)
+    region_step(s);
+  else if (s->regions.kept_count)
+    hold_votes_on_kept_lines(s);
+}
+
 // The run loop of one mode.
 template <class Mode>
 static int16_t run_tokens(FormatState* s) {
   start_run<Mode>(s);
-  if constexpr (Mode::keeps_regions) regions_start(s);
+  if constexpr (Mode::keeps_regions) {
+    regions_start(s);
+    s->region_token_step = region_token_step;
+  } else {
+    s->region_token_step = nullptr;
+  }
   for (;;) {
     advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
@@ -97,12 +114,6 @@ static int16_t run_tokens(FormatState* s) {
       s->last_kind = s->prev_kind;
     s->level_change = 0;
     if (s->cur->kind == TK_EOF) break;
-    if constexpr (Mode::keeps_regions) {
-      if (s->regions.enabled)
-        region_step(s);
-      else if (s->regions.kept_count)
-        hold_votes_on_kept_lines(s);
-    }
     format_token<Mode>(s);
     if (s->stop) {
       note_error_place(s);

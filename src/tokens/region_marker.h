@@ -21,6 +21,7 @@ inline int region_marker(const char* text, int32_t length, TokenKind kind) {
     end -= 2;
   }
   while (p < end && (*p == ' ' || *p == '\t')) p++;
+  if (p == end || *p != 'p') return NOT_A_MARKER;  // most comments end here
   while (end > p && (end[-1] == ' ' || end[-1] == '\t')) end--;
   size_t n = static_cast<size_t>(end - p);
   if (n == 8 && memcmp(p, "plim off", 8) == 0) return MARKER_OFF;

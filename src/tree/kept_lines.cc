@@ -358,11 +358,11 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
   return true;
 }
 
-// A kept line's input columns are read by the -m layout where the input
-// decides (the file's habits, a block's columns), so a text with kept lines
-// may format its formatted lines otherwise when read again. The splice is
-// redone on its own result, its formatted lines as the ranges, until they
-// stand still: at most this many rounds in all.
+// Kept lines cast no vote on the file's habits (format_for_keeping), yet a
+// text with kept lines may still format its formatted lines otherwise when
+// read again (a few headers with random ranges do). The splice is redone on
+// its own result, its formatted lines as the ranges, until they stand
+// still: at most this many rounds in all.
 constexpr int kKeptLineRounds = 4;
 
 // One round: *result, input with its kept lines as they stand and the rest
