@@ -148,6 +148,15 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"a region of comments alone", "int  a ;\n// plim off\n// one\n/* two */\n// plim on\n\n// three\nint  c ;\n"},
       {"off and on on one line", "int  a ;\n/* plim off */ int  b ; /* plim on */\nint  c ;\n"},
       {"tabs", "void f() {\n\tif (x) {\n\t// plim off\n\t\ta(  1 );\n\t// plim on\n\t\tb(2);\n\t}\n}\n"},
+      {"a raw string over lines before the off on its last line",
+       "int  a ;\nauto s = R\"(x\ny)\"; int  b ; // plim off\nint  c ;\n// plim on\nint  d ;\n"},
+      {"a block comment in the line of the off", "int  a ;\nint  b ; /* c */ int  c ; // plim off\nint  d ;\n"},
+      {"a class head kept, its label formatted",
+       "namespace n {\n// plim off\n  class A {\n    int a;\n// plim on\n  public:\n    int b;\n  };\n}\n"},
+      {"a template head kept, its declaration formatted", "// plim off\ntemplate <class T>\n// plim on\n  void f(T);\n"},
+      {"a control line kept, its brace formatted",
+       "void g() {\n// plim off\n  while (x)\n// plim on\n    {\n      y();\n    }\n}\n"},
+      {"habits shown only inside a region", "// plim off\nvoid f( int *p );\n// plim on\nvoid g(int* q);\nvoid h( int &r );\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
