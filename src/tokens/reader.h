@@ -395,7 +395,7 @@ static int next_char_slow(ScanState* sc) {
   if (ch == '\n') {
     column = 0;
     sc->line++;
-    sc->note_next = 1;
+    if constexpr (Mode::keeps_regions) sc->note_next = 1;
   }
   // Held at the limit here, where every long line passes at least once a
   // block, so the count stays bounded; saturating later gives the same.
@@ -428,7 +428,7 @@ static PLIM_INLINE int next_char_as(C* c) {
       c->pos++;
       note_slow_read(c->scan, c->pos, 0, before);
       c->scan->line++;
-      c->scan->note_next = 1;
+      if constexpr (Mode::keeps_regions) c->scan->note_next = 1;
       return ch;
     }
     if constexpr (splicing) {
@@ -478,7 +478,7 @@ static __attribute__((noinline)) int next_byte_slow(ScanState* sc) {
     if (ch == '\n' || (ch == '\r' && (in->pos == in->end || *in->pos != '\n'))) {
       column = 0;
       sc->line++;
-      sc->note_next = 1;
+      if constexpr (Mode::keeps_regions) sc->note_next = 1;
     }
   }
   if (column > INT16_MAX) column = INT16_MAX;
