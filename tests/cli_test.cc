@@ -127,7 +127,7 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
   BinaryRun help = run_plim({"--help"}, "");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option : {"-iN", "-tN", "-b", "-l", "-c", "-x", "-m", "  -  ", "--version"})
+  for (const char* option : {"-iN", "-tN", "-b", "-l", "-c", "-x", "-m", "  -  ", "--version", "// plim off"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   size_t line_start = 0;
   while (line_start < help.out.size()) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plim/plim.h"
+#include "run/regions.h"
 #include "support/files.h"
 #include "support/same_program.h"
 #include "support/sources.h"
@@ -35,12 +36,12 @@ plim::Options options_of(const std::vector<std::string>& args) {
   return plim::options_from_arguments(all);
 }
 
-// What plim-tree writes for input: the whole formatting, its kept lines
-// spliced back; empty when the texts do not pair.
+// What plim-tree's step makes of input: the whole formatting, its kept
+// lines spliced back; empty when the texts do not pair.
 std::string formatted(const std::string& input, const plim::Options& o,
                       const std::vector<LineRange>* lines = nullptr) {
   std::string out;
-  if (plim::format(input, out, o) != plim::Status::ok) return "(not formatted)";
+  if (format_for_keeping(input, o, lines, &out) != plim::Status::ok) return "(not formatted)";
   if (!keep_lines(input, o, lines, &out)) return "(not paired)";
   return out;
 }
@@ -166,9 +167,10 @@ TEST(KeptLines, KeepsTheLinesOutsideTheRangesAndWidensOverTokens) {
 }
 
 // The -m layout reads a label's input column against its class head's, a
-// kept line here: the whole file's place for the label reads as an
-// indented label when the result is read again, so keep_lines formats the
-// result again until its formatted lines stand still.
+// kept line here: plim::format's place for the label reads as an indented
+// label when the result is read again, so keep_lines formats the result
+// again, its kept lines casting no vote, until its formatted lines stand
+// still.
 TEST(KeptLines, FormattedLinesBesideKeptOnesStandStill) {
   const std::string input = "namespace n {\n  class A {\n    int a;\n  public:\n    int b;\n  };\n}\n";
   const std::vector<LineRange> ranges = {{4, 5}};
@@ -183,7 +185,9 @@ TEST(KeptLines, FormattedLinesBesideKeptOnesStandStill) {
   std::string out = whole;
   std::vector<LineRange> lines;
   ASSERT_TRUE(keep_lines(input, o, &ranges, &out, &lines));
-  EXPECT_EQ(out, "namespace n {\n  class A {\n    int a;\n        public:\n            int b;\n  };\n}\n");
+  // The kept heads give no columns: the label and the member take the
+  // default habits.
+  EXPECT_EQ(out, "namespace n {\n  class A {\n    int a;\npublic:\n    int b;\n  };\n}\n");
   EXPECT_EQ(lines, ranges);
   EXPECT_TRUE(plim::keeps_program(input, out, o));
   EXPECT_EQ(formatted(out, o, &lines), out);
@@ -239,7 +243,7 @@ TEST(KeptLines, RealSourcesKeepTheirProgramAndFormatToThemselves) {
         for (const std::string& option : set) name += " " + option;
         name += "] " + std::string(what) + ": ";
         std::string whole;
-        if (plim::format(input, whole, o) != plim::Status::ok) continue;  // a region in a raw string, say
+        if (format_for_keeping(input, o, pass == 0 ? &ranges : nullptr, &whole) != plim::Status::ok) continue;  // a region in a raw string, say
         std::vector<LineRange> result_lines;
         std::string result = whole;
         if (!keep_lines(input, o, pass == 0 ? &ranges : nullptr, &result, &result_lines))

@@ -190,6 +190,10 @@ struct ModernMode {
   // clause the input ended with its line keeps its own line; the default
   // joins them with the declaration.
   static constexpr bool template_heads_end_lines = true;
+  // The lines from a comment `// plim off` to one `// plim on` are written
+  // as they stand, the rest laid out as if they had been formatted
+  // (keeps_regions); the default formats them like any others.
+  static constexpr bool keeps_regions = true;
 };
 
 // The default mode: plim's rules as they have always been, frozen. The
@@ -254,6 +258,7 @@ struct DefaultMode {
   static constexpr bool keeps_input_paragraphs = false;
   static constexpr bool else_joins_close_brace = false;
   static constexpr bool template_heads_end_lines = false;
+  static constexpr bool keeps_regions = false;
 };
 
 #endif

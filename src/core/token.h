@@ -41,6 +41,12 @@ enum : int16_t {
   // A '(' after a blank before a member pointer's declarator, as in
   // R (C::*pm)(int): the layout reads the '(' as a declarator's.
   TOKEN_MEMBER_POINTER_AHEAD = 16,
+  // Its lines and input offsets are noted for the region step: it begins a
+  // line of input, spans lines, is a comment, carries dropped comments, or
+  // a marker came before it (note_region_token).
+  TOKEN_REGION_STEP = 32,
+  TOKEN_MARKER_OFF = 64,  // with TOKEN_REGION_STEP: a comment `// plim off` (region_marker)
+  TOKEN_MARKER_ON = 128,  // ... or `// plim on`
 };
 
 // Under -m, what stood between a token and the one before it in the
@@ -56,6 +62,17 @@ enum TokenGap : int16_t {
 enum { TOKEN_TEXT_SIZE = 800 };
 constexpr int32_t TOKEN_TEXT_LIMIT = 64 << 20;
 
+// -m -x: a comment the scan dropped before a token that a region needs to
+// know of: a marker, or one over lines, which joins them.
+struct DroppedComment {
+  long first_line;
+  long last_line;
+  long long in_begin;
+  long long in_end;
+  int16_t marker;  // region_marker's value
+};
+enum { DROPPED_COMMENTS_NOTED = 16 };
+
 struct Token {
   TokenKind kind;
   int16_t start_column;        // input column of the first character
@@ -70,12 +87,23 @@ struct Token {
   char* text;                  // terminated: own_text, or grown storage under -m
   int32_t capacity;            // bytes text holds, the terminator's included
   char own_text[TOKEN_TEXT_SIZE];  // at most 799 characters
+  // -m: the input lines of its first and last byte (a line end that ends
+  // it aside, a splice's, which joins the next line, included), and the
+  // input offsets of its first byte and of the byte after it; the last two
+  // only with TOKEN_REGION_STEP.
+  long first_line;
+  long last_line;
+  long long in_begin;
+  long long in_end;
+  int16_t dropped_noted;       // -m -x, with regions kept: the comments in dropped, until the region step read them
+  DroppedComment dropped[DROPPED_COMMENTS_NOTED];
 };
 
 // A token whose text is its own buffer, with no grown storage.
 inline void token_init(Token* t) {
   t->text = t->own_text;
   t->capacity = TOKEN_TEXT_SIZE;
+  t->dropped_noted = 0;
 }
 
 // A token's text as the mode reads it: where texts never grow it never

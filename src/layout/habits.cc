@@ -15,13 +15,49 @@ HabitState habit_of(const LayoutContext* c, int habit) {
   return h->yes > h->no ? HABIT_YES : HABIT_NO;
 }
 
-void vote(LayoutContext* c, int habit, bool yes) {
+// A kept line is written as the input has it, by this run and by the next
+// whatever the habits, so its uses show nothing of the output: they cast no
+// vote, nor do uses read against a line at or before a kept one (a head's
+// column), and a second run reads the votes the first read.
+bool casts_no_vote(const LayoutContext* c, long reference_line) {
+  return c->votes_held || reference_kept(c, reference_line);
+}
+
+bool reference_kept(const LayoutContext* c, long line) { return line <= c->last_kept_line; }
+
+long input_line(const LayoutContext* c, const Token* t) {
+  return t->flags & TOKEN_REGION_STEP ? t->first_line : c->noted_end_line;
+}
+
+static long current_line(const LayoutContext* c) { return input_line(c, c->reading->token); }
+
+void vote(LayoutContext* c, int habit, bool yes) { vote_read_from(c, habit, yes, current_line(c)); }
+
+void vote_read_from(LayoutContext* c, int habit, bool yes, long reference_line) {
   Habit* h = &c->habits[habit];
-  if (h->yes + h->no >= HABIT_VOTES) return;
+  if (h->yes + h->no >= HABIT_VOTES || casts_no_vote(c, reference_line)) return;
   if (yes)
     h->yes++;
   else
     h->no++;
+  c->cast[c->votes_cast++] = CastVote{current_line(c), static_cast<uint8_t>(habit), yes};
+}
+
+void take_back_votes(LayoutContext* c, long from_line) {
+  int kept = 0;
+  for (int i = 0; i < c->votes_cast; i++) {
+    const CastVote* v = &c->cast[i];
+    if (v->line < from_line) {
+      c->cast[kept++] = *v;
+      continue;
+    }
+    Habit* h = &c->habits[v->habit];
+    if (v->yes)
+      h->yes--;
+    else
+      h->no--;
+  }
+  c->votes_cast = static_cast<uint8_t>(kept);
 }
 
 // The access labels' three forms are one habit each; a use votes yes for
@@ -41,6 +77,6 @@ int access_habit(const LayoutContext* c) {
   return best;
 }
 
-void vote_access(LayoutContext* c, int habit) {
-  for (int h = HABIT_ACCESS_AT_CLASS; h <= HABIT_ACCESS_INDENTED; h++) vote(c, h, h == habit);
+void vote_access(LayoutContext* c, int habit, long reference_line) {
+  for (int h = HABIT_ACCESS_AT_CLASS; h <= HABIT_ACCESS_INDENTED; h++) vote_read_from(c, h, h == habit, reference_line);
 }

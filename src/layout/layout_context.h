@@ -112,6 +112,8 @@ struct OpenBracket {
   int16_t body_level;    // a brace: level of the lines inside; else line_level + 1
   int16_t statement_level;  // level of the statement it opened in
   int16_t head_column;   // input column of the line it opened on (habit votes)
+  long head_line;        // the input line of that column
+  long open_line;        // the input line of its opener
   uint8_t saved_expression;  // the statement_expr of the statement it opened in
   uint8_t saved_began_line;  // and its statement_began_line
 };
@@ -146,6 +148,14 @@ enum : int16_t {
   LINES_KEPT_BRACE = 1,  // the innermost open brace keeps the input's line ends inside it
   LINES_AFTER_HEAD = 2,  // an outermost template head just closed: its declaration, or a requires clause, begins a line
   LINES_REQUIRES = 4,    // a requires clause after a head is under way: it ends where its input line does
+};
+
+// A vote cast, with the input line of the token that cast it, so that the
+// votes of lines found to be kept later can be taken back.
+struct CastVote {
+  long line;
+  uint8_t habit;
+  uint8_t yes;
 };
 
 struct LayoutState;
@@ -201,10 +211,13 @@ struct LayoutContext {
   int16_t head_line_column;    // input column of the line where the last class key, switch
                                // or namespace stands: the base of its body's habit vote
   int16_t head_line_level;     // the level of that line in the output
+  long head_line_line;         // its input line
   int16_t template_column;     // input column of the line of the last template keyword
   int16_t template_line_level; // the level of that line in the output
+  long template_line;          // its input line
   int16_t control_column;      // input column of the line of the last control keyword or else
   int16_t control_line_level;  // the level of that line in the output
+  long control_line;           // its input line
   int16_t substatement_level;  // the level of a control statement's substatement; 0: none
   uint8_t head_is_enum;        // the class head is an enum's
   uint8_t control_kind;        // CONTROL_* of the last control keyword
@@ -215,11 +228,19 @@ struct LayoutContext {
   uint8_t line_continues;      // the level chosen last is a statement's continuation line
   uint8_t line_as_input;       // the line chosen last begins where its input line does, at its level
   int16_t decl_line_column;    // input column of the last line that began a statement's part; -1: none shown
+  long decl_line;              // its input line
   uint32_t lines_started;      // output lines the writer has indented
   uint8_t line_level_ready;    // line_level holds the current token's level
   Reading* reading;            // the current token's reading, while its rule runs
   int16_t (*lazy_level)(LayoutState*);  // works out line_level when the writer needs it
   Habit habits[HABIT_COUNT];
+  // The current token stands on a kept line (a region's under -m, or one
+  // outside plim-tree's line ranges): it casts no vote (casts_no_vote).
+  uint8_t votes_held;
+  long last_kept_line;         // the last kept line passed, 0 before the first
+  long noted_end_line;         // the last line of the last token with TOKEN_REGION_STEP
+  uint8_t votes_cast;          // entries in cast
+  CastVote cast[HABIT_COUNT * HABIT_VOTES];  // each habit takes HABIT_VOTES at most
 };
 
 // Stages of an operator function's name: operator, then its symbol or

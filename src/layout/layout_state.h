@@ -49,6 +49,9 @@ struct LayoutState : Window, WriterState {
   // rule's reading, which the layout notes on the brace as it opens.
   int16_t brace_keeps_lines;
   LayoutContext layout;        // spaces_from_context: what the -m layout knows of the code so far
+  // -m: the run's step for a token with TOKEN_REGION_STEP, before its rule
+  // (the regions left alone); null: none.
+  void (*region_token_step)(LayoutState* state);
 };
 
 #endif

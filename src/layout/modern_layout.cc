@@ -41,11 +41,18 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
   // A token after a splice is written right after it, not where the
   // layout puts a line: its input column shows no habit.
   if (s->after_splice) return;
+  // A kept line stands where the input has it, not where the output puts
+  // it: with the head or this line kept, the body goes by the habit so far.
+  bool head_kept = casts_no_vote(c, b->head_line);
   int column = r->token->start_column;
   if (b->role == ROLE_NAMESPACE) {
     // A macro's name alone on the first line (FOO_BEGIN_NAMESPACE) shows
     // nothing of the body: the next line votes.
     if (macro_name_line(s, r)) return;
+    if (head_kept) {
+      b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
+      return;
+    }
     bool indented = column > b->head_column;
     vote(c, HABIT_NAMESPACE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 1 : 0));
@@ -53,6 +60,10 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     if (c->line_restart) c->statement_level = b->body_level;
   } else if (b->role == ROLE_BLOCK) {
     if (!r->label) return;
+    if (head_kept) {
+      b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
+      return;
+    }
     bool indented = column > b->head_column;
     vote(c, HABIT_CASE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 2 : 1));
@@ -62,10 +73,11 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     // A label the output moves (it follows code on its input line, or its
     // head gives no column) votes the form the output gives it, which a
     // second run reads from the columns.
-    if (column != s->line_first_column || b->head_column < 0) {
+    if (column != s->line_first_column || b->head_column < 0 || head_kept) {
       vote_access(c, (b->flags & BRACKET_HALF)              ? HABIT_ACCESS_HALF
                      : (b->flags & BRACKET_INDENTED_LABELS) ? HABIT_ACCESS_INDENTED
-                                                            : HABIT_ACCESS_AT_CLASS);
+                                                            : HABIT_ACCESS_AT_CLASS,
+                  b->head_line);
       b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
       return;
     }
@@ -74,7 +86,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     int in = column - b->head_column;
     int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
     int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
-    vote_access(c, habit);
+    vote_access(c, habit, b->head_line);
     b->flags &= static_cast<uint8_t>(~(BRACKET_HALF | BRACKET_INDENTED_LABELS));
     if (habit == HABIT_ACCESS_HALF) b->flags |= BRACKET_HALF;
     if (habit == HABIT_ACCESS_INDENTED) b->flags |= BRACKET_INDENTED_LABELS;
@@ -108,7 +120,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   bool votes = c->habits_read && !s->after_splice;
   if (c->state & STATE_AFTER_TEMPLATE) {
     bool indented = false;
-    if (votes && habit_open(c, HABIT_TEMPLATE_INDENT)) {
+    if (votes && habit_open(c, HABIT_TEMPLATE_INDENT) && !casts_no_vote(c, c->template_line)) {
       indented = column > c->template_column;
       vote(c, HABIT_TEMPLATE_INDENT, indented);
     } else {
@@ -124,7 +136,8 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   c->colon_flush = 0;
   if (is_head_colon(c, r)) {
     bool indented = true;
-    if (votes && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line && c->decl_line_column >= 0) {
+    if (votes && habit_open(c, HABIT_COLON_INDENT) && c->statement_began_line && c->decl_line_column >= 0 &&
+        !casts_no_vote(c, c->decl_line)) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
     } else if (c->habits_read) {
@@ -147,7 +160,8 @@ static void place_by_habits(LayoutState* s, Reading* r) {
                     c->statement_began_line && c->decl_line_column >= 0 &&
                     (role == ROLE_BLOCK || role == ROLE_LAMBDA_BODY);
   if ((control_brace || head_brace) && c->habits_read) {
-    if (votes && habit_open(c, HABIT_BRACE_INDENT)) {
+    if (votes && habit_open(c, HABIT_BRACE_INDENT) &&
+        !casts_no_vote(c, control_brace ? c->control_line : c->decl_line)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
       vote(c, HABIT_BRACE_INDENT, c->brace_half);
     } else {
@@ -273,8 +287,10 @@ static int16_t line_level_now(LayoutState* s, Reading* r) {
   // token the output glues to the line before begins in the input.
   if (r->code && (r->starts_line || c->after_newline) && !c->line_continues && r->sort != SORT_CLOSE &&
       !r->label && (r->starts_line || !(r->token->flags & TOKEN_CONTINUES_LINE)) &&
-      holds_statements(innermost(c)->role))
+      holds_statements(innermost(c)->role)) {
     c->decl_line_column = r->starts_line || c->written_line_level == level ? s->line_first_column : -1;
+    c->decl_line = input_line(c, r->token);
+  }
   return level;
 }
 
@@ -387,6 +403,8 @@ void open_bracket(LayoutState* s, const Reading* r) {
   b.line_level = c->written_line_level;
   b.statement_level = c->statement_level;
   b.head_column = c->head_line_column;
+  b.head_line = c->head_line_line;
+  b.open_line = input_line(c, r->token);
   if (r->role == ROLE_CONTROL) {
     if (c->control_kind == CONTROL_FOR) b.flags |= BRACKET_FOR;
     if (c->control_kind == CONTROL_SWITCH) b.detail |= DETAIL_SWITCH;
@@ -670,9 +688,11 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
+      c->control_line = input_line(c, t);
       if (c->control_kind == CONTROL_SWITCH) {
         c->head_line_column = s->line_first_column;
         c->head_line_level = c->written_line_level;
+        c->head_line_line = input_line(c, t);
       }
       break;
     case SORT_CLASS_KEY:
@@ -684,6 +704,7 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
         // continuation, gives its labels no input column to be read from.
         c->head_line_column = c->line_as_input ? s->line_first_column : -1;
         c->head_line_level = c->written_line_level;
+        c->head_line_line = input_line(c, t);
       }
       break;
     case SORT_NAMESPACE:
@@ -691,15 +712,18 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (r->sort == SORT_NAMESPACE) c->state |= STATE_NAMESPACE;
       c->head_line_column = s->line_first_column;
       c->head_line_level = c->written_line_level;
+      c->head_line_line = input_line(c, t);
       break;
     case SORT_TEMPLATE:
       c->state |= STATE_TEMPLATE;
       c->template_column = s->line_first_column;
       c->template_line_level = c->written_line_level;
+      c->template_line = input_line(c, t);
       break;
     case SORT_BLOCK_KEYWORD:
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
+      c->control_line = input_line(c, t);
       if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
       break;
     case SORT_OPERATOR_KEYWORD:

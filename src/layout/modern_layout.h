@@ -120,10 +120,23 @@ enum HabitState { HABIT_UNKNOWN, HABIT_NO, HABIT_YES };
 bool habit_open(const LayoutContext* c, int habit);
 // The file's choice so far: the majority of the votes, or unknown.
 HabitState habit_of(const LayoutContext* c, int habit);
-// A use that shows a choice; counts among the first HABIT_VOTES.
+// A use that shows a choice; counts among the first HABIT_VOTES, but for
+// one on a kept line.
 void vote(LayoutContext* c, int habit, bool yes);
+// The same for a use read against an earlier input line's column.
+void vote_read_from(LayoutContext* c, int habit, bool yes, long reference_line);
+bool casts_no_vote(const LayoutContext* c, long reference_line);
+// The input line a token begins on, as the region step reads it: its own
+// when the scanner noted it, else the line the last noted token ended on.
+long input_line(const LayoutContext* c, const Token* t);
+// Whether an earlier input line, whose column a use is read against, is at
+// or before the last kept line: it gives no column then.
+bool reference_kept(const LayoutContext* c, long line);
+// Takes back the votes cast from input line from_line on: those lines turned
+// out to be kept.
+void take_back_votes(LayoutContext* c, long from_line);
 // The access labels' habit: one of HABIT_ACCESS_*, or HABIT_COUNT for none.
 int access_habit(const LayoutContext* c);
-void vote_access(LayoutContext* c, int habit);
+void vote_access(LayoutContext* c, int habit, long reference_line);
 
 #endif

@@ -38,7 +38,7 @@ Space inside_closer(LayoutContext* c, const Reading* r, int habit, bool votes) {
     // A closer at a line's start shows no choice: the wrap may put one there.
     bool open_blank = b->flags & BRACKET_OPEN_BLANK;
     if (votes && r->gap != GAP_LINE && (open_blank == (r->gap == GAP_BLANK)) && habit_open(c, habit))
-      vote(c, habit, open_blank);
+      vote_read_from(c, habit, open_blank, b->open_line);
     return INPUT;
   }
   return habit_of(c, habit) == HABIT_YES ? BLANK : TIGHT;

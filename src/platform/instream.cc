@@ -8,6 +8,9 @@ void in_open_fd(InStream* in, int fd) {
   in->pos = in->end = in->block;
   in->fd = fd;
   in->at_end = in->failed = in->error_number = 0;
+  in->origin = in->block;
+  in->origin_offset = 0;
+  in->tap = nullptr;
 }
 
 void in_open_memory(InStream* in, const void* data, size_t size) {
@@ -15,6 +18,29 @@ void in_open_memory(InStream* in, const void* data, size_t size) {
   in->end = in->pos + size;
   in->fd = -1;
   in->at_end = in->failed = in->error_number = 0;
+  in->origin = in->pos;
+  in->origin_offset = 0;
+  in->tap = nullptr;
+}
+
+// Hands the tap the bytes before `to` that it keeps, which a read is about
+// to drop.
+static void tap_before(InStream* in, const unsigned char* to) {
+  InputTap* tap = in->tap;
+  long long end = in_offset(in, to);
+  if (tap->keep_from < 0 || tap->keep_from >= end || tap->over) return;
+  long long from = tap->keep_from > in->origin_offset ? tap->keep_from : in->origin_offset;
+  if (tap->kept.empty())
+    tap->kept_from = from;
+  else
+    from = tap->kept_from + static_cast<long long>(tap->kept.size());
+  size_t n = static_cast<size_t>(end - from);
+  if (tap->bounded && tap->kept.size() + n > tap->limit) {
+    tap->over = true;
+    tap->kept.clear();
+    return;
+  }
+  tap->kept.append(reinterpret_cast<const char*>(in->origin + (from - in->origin_offset)), n);
 }
 
 int in_first_line_end_is_crlf(InStream* in) {
@@ -39,9 +65,12 @@ int in_refill(InStream* in) {
     in->at_end = 1;
     return 0;
   }
+  if (in->tap) tap_before(in, in->end);
   for (;;) {
     ssize_t n = read(in->fd, in->block, sizeof in->block);
     if (n > 0) {
+      in->origin_offset = in_offset(in, in->end);
+      in->origin = in->block;
       in->pos = in->block;
       in->end = in->block + n;
       return 1;
@@ -62,6 +91,8 @@ long in_extend(InStream* in) {
   size_t kept = static_cast<size_t>(in->end - from);
   if (kept == sizeof in->block) return -1;  // no room left to read into
   long moved = from - in->block;
+  if (in->tap) tap_before(in, from);
+  in->origin_offset = in_offset(in, from);
   memmove(in->block, from, kept);
   in->pos -= moved;
   in->end = in->block + kept;

@@ -6,6 +6,7 @@
 #define PLIM_PLATFORM_INSTREAM_H
 
 #include <cstddef>
+#include <string>
 
 #include "core/modes.h"
 
@@ -18,8 +19,29 @@ struct InStream {
   int at_end;                // end of input reached (end of data or Ctrl-Z)
   int failed;                // a read failed; the input ended early
   int error_number;          // errno of the failed read
+  // Input offsets: the byte at origin is the input's byte origin_offset.
+  const unsigned char* origin;
+  long long origin_offset;
+  struct InputTap* tap;      // keeps bytes a read would drop; null: none
   unsigned char block[IN_BLOCK_SIZE];
 };
+
+// What a run keeps of its raw input for a copy made later: the bytes from
+// offset keep_from on that a read would drop from the block (-m's regions
+// left alone). With bounded, more than limit bytes are not kept: over is set.
+struct InputTap {
+  long long keep_from = -1;  // -1: keep nothing
+  long long kept_from = 0;   // the offset of kept's first byte
+  std::string kept;
+  bool bounded = true;
+  bool over = false;
+  size_t limit = 0;
+};
+
+// The input offset of the byte at p, in the bytes in hand.
+inline long long in_offset(const InStream* in, const unsigned char* p) {
+  return in->origin_offset + (p - in->origin);
+}
 
 // Reads from an open file descriptor; the caller keeps ownership of it.
 void in_open_fd(InStream* in, int fd);

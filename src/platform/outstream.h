@@ -23,13 +23,32 @@ struct OutStream {
   // start it below 0 for bytes that take no columns.
   int line_tab_width;
   int handed_column;
+  // What a flush hands on, for -m's regions left alone. The writer sees the
+  // block as always; a flush leaves out the bytes before skip_to, or all of
+  // them while dropping, hands lead on first, and keeps the bytes from hold
+  // on in the block for a later cut, as long as they fill at most half of
+  // it (hold_over is set when they did not: hold is then given up).
+  int dropping;
+  int hold_over;
+  unsigned char* hold;
+  unsigned char* skip_to;
+  std::string lead;
+  unsigned char sunk_last;  // the last byte handed on, 0 before the first
+  std::string dropped_indent;  // while dropping: the blanks that began the last line dropped
+  long dropped_ends;  // the line ends in the white run that ends the bytes dropped
+  long long base;     // how many of the writer's bytes left the block before its first
   unsigned char block[OUT_BLOCK_SIZE];
 };
 
 void out_open_fd(OutStream* out, int fd);
 void out_open_string(OutStream* out, std::string* sink);
-// Hands the buffered bytes to the file or the string and empties the block.
+// Hands the buffered bytes to the file or the string and empties the block
+// (as far as dropping, skip_to and hold let it).
 void out_flush(OutStream* out);
+
+// Hands n bytes to the file or the string at once, past the block and
+// unseen by the writer: a region's input.
+void out_hand(OutStream* out, const void* text, size_t n);
 
 inline void out_putc(OutStream* out, int c) {
   if (out->pos == out->end) out_flush(out);

@@ -65,13 +65,17 @@ Status check_options(const Options& o, const char** field) {
   return bad ? Status::invalid_options : Status::ok;
 }
 
-Status format(std::string_view input, std::string& output, const Options& options,
-              Report* report) {
+namespace {
+
+Status format_text(std::string_view input, std::string& output, const Options& options,
+                   bool keep_regions, Report* report, const LineSpan* kept = nullptr, size_t count = 0) {
   if (report) *report = Report();
   output.clear();
   std::unique_ptr<FormatState> run = new_run();
   if (!run) return Status::out_of_memory;
-  if (!set_options(run.get(), options)) return Status::invalid_options;
+  if (!set_options(run.get(), options, keep_regions)) return Status::invalid_options;
+  run->regions.kept = kept;
+  run->regions.kept_count = count;
   in_open_memory(&run->scan.input, input.data(), input.size());
   out_open_string(&run->output, &output);
   // Only the output string allocates; the formatting itself cannot fail.
@@ -83,6 +87,13 @@ Status format(std::string_view input, std::string& output, const Options& option
   }
 }
 
+}  // namespace
+
+Status format(std::string_view input, std::string& output, const Options& options,
+              Report* report) {
+  return format_text(input, output, options, true, report);
+}
+
 Status format_fd(int input_fd, int output_fd, const Options& options, Report* report) {
   if (report) *report = Report();
   std::unique_ptr<FormatState> run = new_run();
@@ -90,8 +101,13 @@ Status format_fd(int input_fd, int output_fd, const Options& options, Report* re
   if (!set_options(run.get(), options)) return Status::invalid_options;
   in_open_fd(&run->scan.input, input_fd);
   out_open_fd(&run->output, output_fd);
-  int16_t stop = run_formatter(run.get());
-  return finish(run.get(), stop, report);
+  // Only the regions' held text allocates.
+  try {
+    int16_t stop = run_formatter(run.get());
+    return finish(run.get(), stop, report);
+  } catch (const std::bad_alloc&) {
+    return Status::out_of_memory;
+  }
 }
 
 std::string input_error_text(const Report& r) {
@@ -120,3 +136,9 @@ const char* status_name(Status status) {
 }
 
 }  // namespace plim
+
+plim::Status format_ignoring_regions(std::string_view input, std::string& output,
+                                     const plim::Options& options, plim::Report* report,
+                                     const LineSpan* kept, size_t count) {
+  return plim::format_text(input, output, options, false, report, kept, count);
+}

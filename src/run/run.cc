@@ -5,6 +5,7 @@
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
+#include "run/region_step.h"
 #include "tokens/scanner.h"
 #include "tokens/window.h"
 
@@ -13,8 +14,11 @@ static int16_t run_tokens(FormatState* s);
 
 bool widths_in_range(const plim::Options& o) { return plim::check_options(o) == plim::Status::ok; }
 
-bool set_options(FormatState* s, const plim::Options& o) {
+bool set_options(FormatState* s, const plim::Options& o, bool keep_regions) {
   if (!widths_in_range(o)) return false;
+  s->regions.enabled = o.modern && keep_regions;
+  s->regions.kept = nullptr;
+  s->regions.kept_count = 0;
   s->indent_width = static_cast<int16_t>(o.strip ? -1 : o.indent_width);
   s->tab_width = static_cast<int16_t>(o.tab_width);
   s->scan.input_tab_width = static_cast<int16_t>(o.input_tab_width);
@@ -81,10 +85,28 @@ static void note_error_place(FormatState* s) {
   s->error_column = t->start_column;
 }
 
+// The region step of a token the scanner noted for it (TOKEN_REGION_STEP):
+// the others stand within the line of the last noted one, and tell it
+// nothing until a marker came, after which every token is noted.
+static void region_token_step(LayoutState* layout) {
+  FormatState* s = static_cast<FormatState*>(layout);
+  s->layout.noted_end_line = s->cur->last_line;
+  if (s->regions.enabled)
+    region_step(s);
+  else if (s->regions.kept_count)
+    hold_votes_on_kept_lines(s);
+}
+
 // The run loop of one mode.
 template <class Mode>
 static int16_t run_tokens(FormatState* s) {
   start_run<Mode>(s);
+  if constexpr (Mode::keeps_regions) {
+    regions_start(s);
+    s->region_token_step = region_token_step;
+  } else {
+    s->region_token_step = nullptr;
+  }
   for (;;) {
     advance_window<Mode>(s);
     s->prev_kind = s->prev->kind;
@@ -105,6 +127,8 @@ static int16_t run_tokens(FormatState* s) {
   // stopped ends with a line end all the same.
   bool final_backslash = Mode::no_line_end_after_final_backslash && !s->stop && output_ends_in_backslash(s);
   if (s->out_column > 0 && !final_backslash) emit_line_end<Mode>(s);
+  if constexpr (Mode::keeps_regions)
+    if (s->regions.enabled) regions_finish(s);
   out_flush(&s->output);
   window_release(s);
   return s->stop;

@@ -11,6 +11,11 @@ void scanner_reset(ScanState* sc, int16_t input_tab_width, bool reformat_or_stri
   sc->input_tab_width = input_tab_width;
   sc->opt_reformat_or_strip = reformat_or_strip;
   sc->opt_strip = strip;
+  sc->notes_dropped = 0;
+  sc->note_next = 1;
+  sc->start_noted = 0;
+  sc->end_line = 1;
+  sc->regions_seen = sc->notes_regions = 0;
   sc->line = 1;
   sc->line_has_code = 0;
   sc->too_long = sc->out_of_memory = 0;

@@ -7,6 +7,7 @@
 // (take_splices), so the rules read the characters a compiler reads. The
 // tokens it reads as the default mode does go through the rules of
 // default_scan.h.
+#include "tokens/region_marker.h"
 #include "tokens/default_scan.h"
 #include "tokens/modern_fast_scan.h"
 #include "tokens/scanner.h"
@@ -859,6 +860,7 @@ static __attribute__((noinline)) void scan_backslash(C* c, bool apart) {
 template <class C>
 static PLIM_INLINE void note_comment_line(C* c, int had_code) {
   Token* t = c->token;
+  c->scan->note_next = 1;  // a comment may be a marker
   if (t->kind == TK_LINE_COMMENT) {
     c->scan->line_has_code = 0;
   } else if (t->kind == TK_BLOCK_COMMENT) {
@@ -909,6 +911,12 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   }
   Token* t = c->token;
   t->after_gap = line_ends > 0 ? line_ends : skipped;
+  // Where a token begins is noted only for one that may begin a line.
+  if (c->scan->note_next) {
+    t->first_line = c->scan->line - (ch == '\n');
+    t->in_begin = in_offset(&c->scan->input, c->pos) - 1;
+    c->scan->start_noted = 1;
+  }
   bool blank_before = skipped || c->pos - 1 != begin;
   t->flags = blank_before ? TOKEN_AFTER_BLANK : 0;
   // The token after a lone backslash keeps its place after it; so do the
@@ -1019,6 +1027,59 @@ PLIM_INLINE void scan_one(ScanState* sc, Token* token, bool after_comment) {
   sc->input.pos = c.pos;
 }
 
+// The token's first line, when its start was not noted: that of the last
+// token noted, as no line end came between (its start offset is unknown).
+PLIM_INLINE void note_token_start(ScanState* sc, Token* t) {
+  if (!sc->start_noted) {
+    t->first_line = sc->end_line;
+    t->in_begin = -1;
+  }
+  sc->start_noted = 0;
+}
+
+// The token's last line and where it ends, from where the scan stopped: a
+// line end read last ends the token's line, a splice's joins the next.
+PLIM_INLINE void note_token_end(const ScanState* sc, Token* t) {
+  const InStream* in = &sc->input;
+  t->in_end = in_offset(in, in->pos);
+  t->last_line = sc->line;
+  // Only a token the scan read a line end in may end with one.
+  if (sc->line == t->first_line || t->kind == TK_SPLICE || t->kind == TK_EOF || in->pos == in->origin) return;
+  int last = in->pos[-1];
+  if (last == '\n' || (last == '\r' && (in->pos == in->end || *in->pos != '\n'))) t->last_line--;
+}
+
+// The region step's notes of a token that may matter to it (note_next):
+// its lines and offsets, and TOKEN_REGION_STEP. A token after one that ends
+// its line begins a line and is noted too; a marker makes every later token
+// noted. The others stand within the line the last noted token ended on:
+// the region step reads nothing new from them until a marker came.
+PLIM_INLINE void note_region_token(ScanState* sc, Token* t) {
+  note_token_start(sc, t);
+  note_token_end(sc, t);
+  t->flags |= TOKEN_REGION_STEP;
+  if ((t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT) && sc->notes_regions) {
+    int marker = region_marker(t->text, t->length, t->kind);
+    if (marker != NOT_A_MARKER) {
+      t->flags |= marker == MARKER_OFF ? TOKEN_MARKER_OFF : TOKEN_MARKER_ON;
+      sc->regions_seen = 1;
+    }
+  }
+  sc->end_line = t->last_line;
+  sc->note_next = sc->regions_seen || t->last_line < sc->line;
+}
+
+// Notes a comment dropped before the token, when a region needs it: a
+// marker or one over lines; past the room for them, later ones are not.
+void note_dropped_comment(ScanState* sc, Token* t) {
+  note_token_start(sc, t);
+  note_token_end(sc, t);
+  int16_t marker = static_cast<int16_t>(region_marker(t->text, t->length, t->kind));
+  if (marker != NOT_A_MARKER) sc->regions_seen = 1;
+  if ((marker == NOT_A_MARKER && t->first_line == t->last_line) || t->dropped_noted == DROPPED_COMMENTS_NOTED) return;
+  t->dropped[t->dropped_noted++] = {t->first_line, t->last_line, t->in_begin, t->in_end, marker};
+}
+
 // The scan after a comment that -x drops: a copy of its own, so that the
 // scan of every other token carries no state of the loop that drops them.
 __attribute__((noinline)) void scan_after_comment(ScanState* sc, Token* token) {
@@ -1040,6 +1101,7 @@ __attribute__((noinline)) void drop_stripped_comments(ScanState* sc, Token* toke
                      token->width != token->length && !sc->opt_reformat_or_strip);
     if (!comment || may_stay) break;
     dropped += line_ends_of_comment(token);
+    if (sc->notes_dropped) note_dropped_comment(sc, token);
     scan_after_comment(sc, token);
   }
   token->dropped_lines = cap_int16(dropped);
@@ -1058,5 +1120,10 @@ __attribute__((noinline)) void scan_full(ScanState* sc, Token* token) {
 
 template <>
 void scan_token<ModernMode>(ScanState* sc, Token* token) {
-  if (!scan_plain_token(sc, token)) scan_full(sc, token);
+  // A token the region step notes takes the full scan, which notes where
+  // it begins.
+  if (sc->note_next || !scan_plain_token(sc, token)) scan_full(sc, token);
+  // A line end tells the step nothing but that the next token begins a
+  // line, which note_next then still says.
+  if (sc->note_next && (token->kind != TK_NEWLINE || sc->regions_seen)) note_region_token(sc, token);
 }

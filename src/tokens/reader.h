@@ -400,6 +400,7 @@ static int next_char_slow(ScanState* sc) {
   if (ch == '\n') {
     column = 0;
     sc->line++;
+    if constexpr (Mode::keeps_regions) sc->note_next = 1;
   }
   // Held at the limit here, where every long line passes at least once a
   // block, so the count stays bounded; saturating later gives the same.
@@ -432,6 +433,7 @@ static PLIM_INLINE int next_char_as(C* c) {
       c->pos++;
       note_slow_read(c->scan, c->pos, 0, before);
       c->scan->line++;
+      if constexpr (Mode::keeps_regions) c->scan->note_next = 1;
       return ch;
     }
     if constexpr (splicing) {
@@ -481,6 +483,7 @@ static __attribute__((noinline)) int next_byte_slow(ScanState* sc) {
     if (ch == '\n' || (ch == '\r' && (in->pos == in->end || *in->pos != '\n'))) {
       column = 0;
       sc->line++;
+      if constexpr (Mode::keeps_regions) sc->note_next = 1;
     }
   }
   if (column > INT16_MAX) column = INT16_MAX;
@@ -700,6 +703,7 @@ static __attribute__((noinline)) int take_splices(C* c) {
     store(c, '\\');
     store(c, '\n');
     sc->line++;
+    sc->note_next = 1;
     bool lf_cr = p[0] == '\n' && p + 1 < end && p[1] == '\r';
     bool cr_lf = p[0] == '\r' && p + 1 < end && p[1] == '\n';
     if (lf_cr) {

@@ -19,6 +19,17 @@ struct ScanState {
   int16_t input_tab_width;        // input tab stops; 0: a tab counts one column
   int16_t opt_reformat_or_strip;  // -b or -x: for line_ends_read_as_blanks
   int16_t opt_strip;              // -x: for comments_read_as_blanks
+  int16_t notes_dropped;          // -x: markers and comments over lines dropped are noted
+  // -m: the region step's notes (note_region_token). note_next: a line end
+  // or a comment was read since the last token noted, or that token ended
+  // its line, or regions_seen: the token being read is noted. start_noted:
+  // its first line and offset were noted as it began. end_line: the last
+  // line of the last token noted, on which the tokens not noted stand.
+  int16_t note_next;
+  int16_t start_noted;
+  long end_line;
+  int16_t regions_seen;           // a marker was read, with regions kept
+  int16_t notes_regions;          // regions are kept: a marker makes regions_seen
   int line_has_code;              // a token other than a comment is on this line
   long line;                      // input line of the character read last, from 1
   int too_long;                   // a token passed TOKEN_TEXT_LIMIT

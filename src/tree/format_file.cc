@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "run/regions.h"
 #include "tree/kept_lines.h"
 #include "tree/replace.h"
 #include "tree/source_file.h"
@@ -49,10 +50,13 @@ FileResult format_text(const std::string& shown, const std::string& input,
                        const plim::Options& options, std::string* output,
                        const std::vector<LineRange>* lines) {
   plim::Report report;
-  plim::Status status = plim::format(input, *output, options, &report);
+  // plim keeps the regions itself; with line ranges the whole file is
+  // formatted and the step below keeps both.
+  plim::Status status = lines ? format_for_keeping(input, options, lines, output, &report)
+                              : plim::format(input, *output, options, &report);
   if (status != plim::Status::ok)
     return FileResult{Outcome::refused, format_failure(shown, status, report), input.size(), ""};
-  if (!keep_lines(input, options, lines, output))
+  if (lines && !keep_lines(input, options, lines, output))
     return refused(shown, "not replaced: the lines to keep cannot be told apart in the formatted text",
                    input.size());
   if (*output == input) return FileResult{Outcome::unchanged, "", input.size(), ""};

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/modes.h"
+#include "run/regions.h"
 #include "tokens/scanner.h"
 
 namespace {
@@ -357,11 +358,11 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
   return true;
 }
 
-// A kept line's input columns are read by the -m layout where the input
-// decides (the file's habits, a block's columns), so a text with kept lines
-// may format its formatted lines otherwise when read again. The splice is
-// redone on its own result, its formatted lines as the ranges, until they
-// stand still: at most this many rounds in all.
+// Kept lines cast no vote on the file's habits (format_for_keeping), yet a
+// text with kept lines may still format its formatted lines otherwise when
+// read again (a few headers with random ranges do). The splice is redone on
+// its own result, its formatted lines as the ranges, until they stand
+// still: at most this many rounds in all.
 constexpr int kKeptLineRounds = 4;
 
 // One round: *result, input with its kept lines as they stand and the rest
@@ -374,6 +375,16 @@ static bool splice_round(std::string_view input, std::string_view output, const 
   *none_kept = kept.empty();
   if (kept.empty()) return true;
   return splice_kept_lines(input, output, kept, options, result, result_lines);
+}
+
+plim::Status format_for_keeping(std::string_view input, const plim::Options& options,
+                                const std::vector<LineRange>* formatted, std::string* output,
+                                plim::Report* report) {
+  std::vector<LineRange> kept;
+  std::vector<LineSpan> spans;
+  if (options.modern && (formatted || may_hold_region(input)) && kept_lines(input, options, formatted, &kept))
+    for (const LineRange& k : kept) spans.push_back({k.first, k.last});
+  return format_ignoring_regions(input, *output, options, report, spans.data(), spans.size());
 }
 
 bool keep_lines(std::string_view input, const plim::Options& options,
@@ -392,7 +403,7 @@ bool keep_lines(std::string_view input, const plim::Options& options,
   for (int round = 1; round < kKeptLineRounds; round++) {
     std::string again, next;
     std::vector<LineRange> next_lines;
-    if (plim::format(spliced, again, options) != plim::Status::ok) break;
+    if (format_for_keeping(spliced, options, formatted ? &lines : nullptr, &again) != plim::Status::ok) break;
     bool stays_whole = false;
     if (!splice_round(spliced, again, options, formatted ? &lines : nullptr, &stays_whole, &next,
                       &next_lines) ||

@@ -42,7 +42,14 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
                        const std::vector<LineRange>& kept, const plim::Options& options,
                        std::string* result, std::vector<LineRange>* formatted = nullptr);
 
-// Both steps for a file: *output, the formatting of input, becomes the
+// The formatting of input with every line formatted, as keep_lines takes
+// it: the lines it keeps (kept_lines) cast no vote on the file's habits.
+plim::Status format_for_keeping(std::string_view input, const plim::Options& options,
+                                const std::vector<LineRange>* formatted, std::string* output,
+                                plim::Report* report = nullptr);
+
+// Both steps for a file: *output, the formatting of input by
+// format_for_keeping, becomes the
 // text with input's regions, and the lines outside formatted when it is
 // given, as they stand; its formatted lines are formatted again with the
 // kept lines around them until they stand still (a few rounds at most), so

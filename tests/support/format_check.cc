@@ -49,9 +49,11 @@ static std::string check_modern(const std::string& input, const std::vector<std:
   plim::Options o = plim::options_from_arguments(options);
   Formatted r = format_text(input, options);
   if (r.status != 0 && r.status != 1) return "status " + std::to_string(r.status);
-  // A byte-order mark stands on no line: the mark alone ends none.
+  // A byte-order mark stands on no line: the mark alone ends none. The lines
+  // of a region stand as they are, the last line's end and blanks included.
   bool mark_alone = r.out == "\xEF\xBB\xBF";
-  if (!r.out.empty() && r.out.back() != '\n' && !mark_alone &&
+  bool region = input.find("plim off") != std::string::npos;
+  if (!r.out.empty() && r.out.back() != '\n' && !mark_alone && !region &&
       !(ends_in_backslash(r.out) && ends_in_backslash(input)))
     return "output does not end with a line end";
   if (oracle && clang_lexer_available() && !clang_refuses_the_encoding(input)) {
@@ -67,7 +69,7 @@ static std::string check_modern(const std::string& input, const std::vector<std:
     if (!plim::keeps_program(input, r.out, o)) return "-m: tokens joined, split or changed";
     if (format_text(r.out, options).out != r.out) return "-m: formatting the output again changes it";
     // A raw string's lines are written as they stand, blanks and all.
-    if (int line = line_ending_in_blank(r.out); line && input.find("R\"") == std::string::npos)
+    if (int line = line_ending_in_blank(r.out); line && input.find("R\"") == std::string::npos && !region)
       return "-m: line " + std::to_string(line) + " ends in a blank";
     return "";
   }
