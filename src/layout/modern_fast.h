@@ -280,15 +280,18 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
       c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
+      c->control_line = input_line(c, t);
       if (c->control_kind == CONTROL_SWITCH) {
         c->head_line_column = s->line_first_column;
         c->head_line_level = c->written_line_level;
+        c->head_line_line = input_line(c, t);
       }
       c->after_if = 1;
       break;
     case SORT_BLOCK_KEYWORD:
       c->control_column = s->line_first_column;
       c->control_line_level = c->written_line_level;
+      c->control_line = input_line(c, t);
       if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
       break;
     case SORT_TIGHT_KEYWORD:
@@ -298,11 +301,13 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
       c->state |= STATE_TEMPLATE;
       c->template_column = s->line_first_column;
       c->template_line_level = c->written_line_level;
+      c->template_line = input_line(c, t);
       break;
     case SORT_NAMESPACE:
       c->state |= STATE_NAMESPACE;
       c->head_line_column = s->line_first_column;
       c->head_line_level = c->written_line_level;
+      c->head_line_line = input_line(c, t);
       break;
     case SORT_OPERATOR_KEYWORD:
       c->operator_stage = OPERATOR_KEYWORD;
@@ -321,6 +326,7 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
         c->head_is_enum = t->text[0] == 'e';
         c->head_line_column = c->line_as_input ? s->line_first_column : -1;
         c->head_line_level = c->written_line_level;
+        c->head_line_line = input_line(c, t);
       }
       break;
     }
