@@ -710,8 +710,42 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
   c->after_block_comment = 0;
 }
 
+// Whether a reader breaks a long line before the token: after a ',', a
+// ';', a binary operator (but before a shift operator, which leads its
+// operand in a chain) or '?', after a braced list's or block's '{' or a
+// block's '}'; before the ':' of initializers and bases. Never between two
+// words, next to '::', '.' or '->', after a prefix operator, nor before a
+// name's '(', '[' or '<' or a ';' or ',' (README's -m length rule).
+static bool reader_breaks_before(const LayoutState* s, const Token* t) {
+  const LayoutContext* c = &s->layout;
+  int cur = c->cur_sort;
+  if (cur == SORT_SEMICOLON || cur == SORT_COMMA) return false;
+  if (cur == SORT_COLON) return true;
+  bool shift = t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
+  if (cur == SORT_BINARY && shift) return true;
+  switch (c->prev) {
+    case SORT_COMMA:
+    case SORT_SEMICOLON:
+    case SORT_QUESTION:
+      return true;
+    case SORT_BINARY: {
+      int last = out_last(&s->output, 1);
+      bool after_shift = last == out_last(&s->output, 2) && (last == '<' || last == '>');
+      return !after_shift;
+    }
+    case SORT_OPEN:
+      return c->prev_role == ROLE_LIST || c->prev_role == ROLE_ENUM || holds_statements(c->prev_role);
+    case SORT_CLOSE:
+      return holds_statements(c->prev_role) && t->kind != ';';
+    default:
+      return false;
+  }
+}
+
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   if (s->opt_strip) return true;
+  if constexpr (ModernMode::breaks_where_readers_break)
+    if (!reader_breaks_before(s, t)) return false;
   int last = out_last(&s->output, 1);
   TokenKind k = s->written_kind;
   bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT || (k == TK_OPERATOR && last == '&');
