@@ -188,6 +188,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   c->vote_pending = c->habits_read && b->role == ROLE_NAMESPACE && (b->flags & BRACKET_VOTE_PENDING);
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
+  if constexpr (ModernMode::breaks_where_readers_break) note_break_place(s, r);
   return true;
 }
 
@@ -251,6 +252,7 @@ PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t 
   c->line_restart = 0;
   c->cur_sort = sort;
   c->cur_role = role;
+  if constexpr (ModernMode::breaks_where_readers_break) note_break_place(s, r);
 }
 
 PLIM_INLINE void fast_blank(LayoutState* s, int blank) {

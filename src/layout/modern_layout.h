@@ -92,6 +92,11 @@ bool blank_before(LayoutState* state, Reading* r);
 // blank, so it reads every line end as the first run read what stood
 // there. With -x, which reads no blanks, any two tokens may be parted.
 bool line_may_end_before(const LayoutState* state, const Token* token, bool blank);
+// breaks_where_readers_break: tells the writer, before the current token's
+// rule, the place before it (WriterState's place_ fields): its rank, its
+// depth, and whether the writer may break there later, with the columns
+// of the line the token would then begin.
+void note_break_place(LayoutState* state, Reading* reading);
 // The record of the bracket the current token opens, pushed.
 void open_bracket(LayoutState* state, const Reading* r);
 
@@ -100,6 +105,12 @@ void open_bracket(LayoutState* state, const Reading* r);
 // starts, at the level the layout chose and perhaps half a level more; the
 // line is noted as begun at that level.
 int line_indentation_in_context(WriterState* writer, const char* text);
+// The columns of a line the current token would start, and its level, as
+// line_indentation_in_context gives them, noting nothing of a begun line.
+int continuation_indentation(LayoutState* state, int16_t* level);
+// The writer's line_begun_at_place: it began a line at a held place, at
+// this level, before the tokens it holds.
+void line_begun_at_place(WriterState* writer, int16_t level);
 // The level of a line the current token would start; sets line_half too.
 int16_t level_of_line(LayoutState* state, Reading* r);
 // Whether the last code token ends a control statement's head: the ) of
