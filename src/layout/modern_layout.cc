@@ -759,7 +759,7 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
   int precedence = 0;
   bool shift = t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
   if (cur == SORT_COLON) {
-    precedence = PLACE_STATEMENT;
+    precedence = innermost(c)->ternaries > 0 ? PLACE_CONDITIONAL : PLACE_STATEMENT;
   } else if (cur == SORT_BINARY && shift) {
     precedence = PLACE_SHIFT;
   } else {
@@ -801,14 +801,17 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
 // same on a second run, where the token begins the line: a place inside a
 // statement under way, with no state that a line start would change (a
 // macro's line, a habit's vote, a head or template under way, a colon's
-// line), and a reading that needs no look at the next token.
+// line), and a reading that needs no look at the next token. Inside a
+// macro's arguments a line start changes nothing of the macro's line.
 static bool place_holds(const LayoutState* s, const Reading* r) {
   const LayoutContext* c = &s->layout;
-  if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION ||
+  bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
+  if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
         (c->cur_sort == SORT_BINARY && (r->token->text[0] == '<' || r->token->text[0] == '>') &&
          r->token->text[0] == r->token->text[1] && r->token->text[2] == 0)))
     return false;
-  return r->code && !r->label && c->statement_begun && c->state == 0 && c->line_macro == MACRO_NONE &&
+  return r->code && !r->label && c->statement_begun && c->state == 0 &&
+         (c->line_macro == MACRO_NONE || c->line_macro == MACRO_ARGUMENTS || c->line_macro == MACRO_ATTRIBUTE) &&
          !c->vote_pending && !c->colon_flush && !c->line_restart && c->operator_stage == OPERATOR_NONE &&
          !c->after_block_comment && !c->after_newline && !(innermost(c)->flags & BRACKET_VOTE_PENDING) &&
          !(s->after_splice | s->glue);
@@ -816,7 +819,8 @@ static bool place_holds(const LayoutState* s, const Reading* r) {
 
 // Whether a token's reading may pass under a held place: one that notes
 // nothing of the line it stands on (no control, head or template keyword,
-// colon, label or comment), in a statement with no state under way.
+// colon but a conditional's, label or comment), in a statement with no
+// state under way.
 static bool passes_held_place(const LayoutContext* c, const Reading* r) {
   if (!r->code || r->label || c->state != 0 || c->operator_stage != OPERATOR_NONE) return false;
   switch (r->sort) {
@@ -844,6 +848,8 @@ static bool passes_held_place(const LayoutContext* c, const Reading* r) {
     case SORT_OPEN:
     case SORT_CLOSE:
       return !holds_statements(r->role) && r->role != ROLE_ENUM && r->role != ROLE_LAMBDA;
+    case SORT_COLON:
+      return innermost(c)->ternaries > 0;  // a conditional's, which notes nothing of its line
     default:
       return false;
   }
