@@ -132,6 +132,9 @@ TEST(LongLines, BrokenLinesReadBackTheSame) {
       "auto l = [](int a, int b) { return a + b; }; auto g = [](int first, int second) { return a; };\n",
       "#define M(a, b) f(a, b)\nM(first_argument_value, second_argument_value + third_argument_value + x);\n",
       "y = a ? first_alternative_value_long : b ? second_alternative_value : third_value_x;\n",
+      // A break before the '*' after a closed paren, then one inside the
+      // paren, whose lines the first break moved a level in.
+      "{{{{\n__Knu1 = __Kmu * (__mu + __x + _Tp(0.5L) - __h) * __xi;\n}}}}\n",
       "ok = first_condition_value && second_condition_value && third_condition_value_here && x;\n",
   };
   const std::vector<Options> option_sets = {{"-m"},       {"-m", "-b"}, {"-m", "-b", "-l"}, {"-m", "-i8"},

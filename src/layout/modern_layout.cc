@@ -711,6 +711,8 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
   c->after_block_comment = 0;
 }
 
+static bool line_may_end_at_place(const LayoutState* s, const Token* t);
+
 // The precedence of the binary operator written last, by its last three
 // characters: the lower, the better a place after it is to break.
 static int written_operator_precedence(const OutStream* out) {
@@ -855,7 +857,7 @@ static bool passes_held_place(const LayoutContext* c, const Reading* r) {
   }
 }
 
-void note_break_place(LayoutState* s, Reading* r) {
+void note_break_place_fully(LayoutState* s, Reading* r) {
   const LayoutContext* c = &s->layout;
   s->place_depth = c->depth;
   if (s->opt_strip || !passes_held_place(c, r)) {
@@ -864,16 +866,15 @@ void note_break_place(LayoutState* s, Reading* r) {
   }
   s->place_rank = static_cast<uint16_t>(reader_place_rank(s, r->token));
   s->place_flags = 0;
-  if (s->place_rank != 0 && place_holds(s, r)) {
+  if (s->place_rank != 0 && place_holds(s, r) && line_may_end_at_place(s, r->token)) {
     s->place_flags = PLACE_HOLDABLE;
     s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));
   }
 }
 
-bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
-  if (s->opt_strip) return true;
-  if constexpr (ModernMode::breaks_where_readers_break)
-    if (reader_place_rank(s, t) == 0) return false;
+// line_may_end_before at a place of a reader's, with a blank before the
+// token.
+static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
   int last = out_last(&s->output, 1);
   TokenKind k = s->written_kind;
   bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT || (k == TK_OPERATOR && last == '&');
@@ -881,8 +882,15 @@ bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
-  return blank && !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' &&
-         first != '}' && first != '{';
+  return !looks_ahead && !macro_line && !attribute_after_name && first != ')' && first != ']' && first != '}' &&
+         first != '{';
+}
+
+bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
+  if (s->opt_strip) return true;
+  if constexpr (ModernMode::breaks_where_readers_break)
+    if (reader_place_rank(s, t) == 0) return false;
+  return blank && line_may_end_at_place(s, t);
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {

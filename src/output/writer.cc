@@ -212,8 +212,8 @@ static void wrap_line(WriterState* s) {
 // columns and a token after it move there, never across a flush.
 enum { HELD_LINE_ROOM = 1024 };
 
-void hold_place(WriterState* s, const Token* t) {
-  if (s->held_count == HELD_PLACES || !s->line_may_end(s, t, true)) return;
+void hold_place(WriterState* s) {
+  if (s->held_count == HELD_PLACES) return;
   OutStream* out = &s->output;
   if (out->end - out->pos < HELD_LINE_ROOM) {
     // Flushed before a place is held, the block keeps the line from it.
@@ -227,15 +227,18 @@ void hold_place(WriterState* s, const Token* t) {
   h->level = s->place_level;
   h->indentation = s->place_indentation;
   h->floor = s->place_depth;
+  h->depth = s->place_depth;
 }
 
 // breaks_where_readers_break: the held place, from the best, where the
 // line is broken before the token, which would pass column 80; -1 for
 // none. Not where the token's own place is no worse than the best held;
 // only where no bracket opened after the place is still open (the line's
-// level is all a break there changes) and the tokens after it and this
-// one fit on the new line, so that a second run, which finds the line end
-// there, holds nothing more on it.
+// level is all a break there changes), where no place held after it stands
+// in a bracket that may have opened after it (whose level came from the
+// line before), and where the tokens after it and this one fit on the new
+// line, so that a second run, which finds the line end there, holds
+// nothing more on it.
 static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
   if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
@@ -244,6 +247,9 @@ static int held_place_to_break(const WriterState* s, const Token* t, bool blank)
   for (int i = 0; i < s->held_count; i++) {
     const WriterState::HeldPlace* h = &s->held[i];
     if (s->place_depth > h->floor) continue;
+    bool later_in_new_bracket = false;
+    for (int j = i + 1; j < s->held_count; j++) later_in_new_bracket |= s->held[j].depth > h->floor;
+    if (later_in_new_bracket) continue;
     int moved = s->out_column - h->column - 1;
     if (h->indentation + moved + (blank ? 1 : 0) + t->width > LINE_WIDTH) continue;
     if (out->block + h->at >= out->pos || out->block[h->at] != ' ') continue;
@@ -327,7 +333,7 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
         int k = held_place_to_break(s, t, blank);
         if (k >= 0) break_at_held_place(s, k);
       }
-      take_place(s, t, blank);
+      take_place(s, blank);
     }
     // A blank that would end the line, or start the next after the wrap,
     // is left out: the token wraps alone.

@@ -42,7 +42,7 @@ enum { HELD_PLACES = 32 };
 
 // What the layout tells of the place before the current token.
 enum : uint8_t {
-  PLACE_HOLDABLE = 1,  // the line may be broken there once a later token passes column 80
+  PLACE_HOLDABLE = 1,  // the line may end there (the layout's rule) once a later token passes column 80
   PLACE_BARRIER = 2,   // no line may be broken there, nor at a place held before it
 };
 
@@ -86,7 +86,7 @@ struct WriterState {
   // the best after the one below it, so that a line broken at one holds
   // those above it. Each has the offset of its blank in the output block,
   // its column, rank, level and columns, and the lowest depth of it and
-  // the tokens after it.
+  // the tokens after it, and its own depth.
   struct HeldPlace {
     int32_t at;
     int16_t column;
@@ -94,6 +94,7 @@ struct WriterState {
     int16_t level;
     int16_t indentation;
     int16_t floor;
+    int16_t depth;
   } held[HELD_PLACES];
   int16_t held_count;
   // The layout's: a line began at the held place, at this level.
