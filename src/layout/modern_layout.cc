@@ -625,6 +625,8 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       break;
     }
     case SORT_BINARY:
+      if ((t->kind == TK_STAR || (t->kind == TK_OPERATOR && t->text[0] == '&')) && c->star_read_alone)
+        flags |= PREV_FIRM_BINARY;
       if (innermost(c)->role == ROLE_TEMPLATE && t->length == 1 && t->text[0] == '=')
         innermost_mutable(c)->detail |= DETAIL_DEFAULT;
       if (at_statement_level(c)) {
@@ -877,8 +879,12 @@ void note_break_place_fully(LayoutState* s, Reading* r) {
 static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
   int last = out_last(&s->output, 1);
   TokenKind k = s->written_kind;
-  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT || (k == TK_OPERATOR && last == '&');
   const LayoutContext* c = &s->layout;
+  // A '*' or '&' read by the token after it would read otherwise before a
+  // line end; a binary one read without it reads the same.
+  bool star = k == TK_STAR || (k == TK_OPERATOR && last == '&');
+  bool firm_binary = c->prev == SORT_BINARY && (c->prev_flags & PREV_FIRM_BINARY);
+  bool looks_ahead = k == '(' || k == TK_BLOCK_COMMENT || (star && !firm_binary);
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
   char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
