@@ -236,9 +236,8 @@ void hold_place(WriterState* s) {
 // only where no bracket opened after the place is still open (the line's
 // level is all a break there changes), where no place held after it stands
 // in a bracket that may have opened after it (whose level came from the
-// line before), and where the tokens after it and this one fit on the new
-// line, so that a second run, which finds the line end there, holds
-// nothing more on it.
+// line before), and where the tokens written after it fit on the new line.
+// The token need not: the writer breaks that line again.
 static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
   if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
@@ -250,8 +249,8 @@ static int held_place_to_break(const WriterState* s, const Token* t, bool blank)
     bool later_in_new_bracket = false;
     for (int j = i + 1; j < s->held_count; j++) later_in_new_bracket |= s->held[j].depth > h->floor;
     if (later_in_new_bracket) continue;
-    int moved = s->out_column - h->column - 1;
-    if (h->indentation + moved + (blank ? 1 : 0) + t->width > LINE_WIDTH) continue;
+    // What moves to the new line must fit there, as a second run finds it.
+    if (h->indentation + s->out_column - h->column - 1 > LINE_WIDTH) continue;
     if (out->block + h->at >= out->pos || out->block[h->at] != ' ') continue;
     return i;
   }
@@ -330,8 +329,11 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     if constexpr (Mode::breaks_where_readers_break) {
       if (s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
-        int k = held_place_to_break(s, t, blank);
-        if (k >= 0) break_at_held_place(s, k);
+        // A continuation line still too long is broken again, as a second
+        // run, which reads each line end as the input's, breaks it.
+        int k;
+        while (s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH && (k = held_place_to_break(s, t, blank)) >= 0)
+          break_at_held_place(s, k);
       }
       take_place(s, blank);
     }
