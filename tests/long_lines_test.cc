@@ -104,6 +104,23 @@ TEST(LongLines, BreakWhereAReaderBreaks) {
        "    bool is_it_so = !first_condition_that_is_long && !another_condition_long_too;\n",
        "    bool is_it_so =\n"
        "        !first_condition_that_is_long && !another_condition_long_too;\n"},
+      {"after a binary '&&' rather than the '>' before it",
+       "    assert(Num > f(InlineBuckets) && \"Must allocate more buckets than are inlineaaaaaaaa\");\n",
+       "    assert(Num > f(InlineBuckets) &&\n"
+       "        \"Must allocate more buckets than are inlineaaaaaaaa\");\n"},
+      {"after a binary '*' read without the token after it",
+       "    reserve_space(f(element_count) * sizeof_element_with_a_long_name_to_the_end_x);\n",
+       "    reserve_space(f(element_count) *\n"
+       "        sizeof_element_with_a_long_name_to_the_end_x);\n"},
+      {"after a binary '&' read without the token after it",
+       "    keep_bits(g(flag_values_here) & mask_of_the_bits_with_a_long_name_to_the_end_x);\n",
+       "    keep_bits(g(flag_values_here) &\n"
+       "        mask_of_the_bits_with_a_long_name_to_the_end_x);\n"},
+      {"the best place though the rest passes column 80: broken again after it",
+       "    x = Num > Inline.Buckets && \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n",
+       "    x =\n"
+       "        Num > Inline.Buckets &&\n"
+       "        \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place);
