@@ -156,6 +156,12 @@ struct ModernMode {
   // '&' or a block comment, nor after a line that holds only a macro's use:
   // a second run reads the line end as the blank it stands for. The default wraps before any token.
   static constexpr bool lines_break_at_blanks_only = true;
+  // A line past column 80 is broken only where a reader breaks one: after
+  // a ',', ';', '?' or binary operator, before a shift operator or the ':'
+  // of initializers, after a braced list's '{'; never between two words or
+  // next to '::'. With no such place the line stays long. The default
+  // wraps before whatever token passes column 80.
+  static constexpr bool breaks_where_readers_break = true;
   // A comment after code keeps the input's gap before it (one blank at
   // least), or stays aligned with the comment on the line above when the
   // two were aligned in the input; one with code after it on its line keeps
@@ -250,6 +256,7 @@ struct DefaultMode {
   static constexpr bool template_list_commas_bracketed = false;
   static constexpr bool inner_braces_end_no_line = false;
   static constexpr bool lines_break_at_blanks_only = false;
+  static constexpr bool breaks_where_readers_break = false;
   static constexpr bool comments_keep_input_gaps = false;
 
   static constexpr bool short_bodies_keep_input_lines = false;

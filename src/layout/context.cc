@@ -269,6 +269,7 @@ static uint8_t brace_role(LayoutState* s, Reading* r) {
 // words, or after a template list, the input's spacing is read.
 static uint8_t star_sort(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
+  c->star_read_alone = 1;
   if (c->operator_stage == OPERATOR_KEYWORD) return SORT_BINARY;
   switch (c->prev) {
     case SORT_TYPE_KEYWORD:
@@ -286,6 +287,7 @@ static uint8_t star_sort(LayoutState* s, Reading* r) {
       }
       if (c->operator_stage == OPERATOR_NAMED) return SORT_DECLARATOR;
       {
+        c->star_read_alone = 0;
         const Token* n = look_ahead(s, r);
         switch (n->kind) {
           case TK_WORD:

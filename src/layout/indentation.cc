@@ -163,19 +163,34 @@ int16_t body_level_of(LayoutState* s, const Reading* r) {
   }
 }
 
-int line_indentation_in_context(WriterState* w, const char* text) {
-  LayoutState* s = static_cast<LayoutState*>(w);
+int continuation_indentation(LayoutState* s, int16_t* level) {
   LayoutContext* c = &s->layout;
   if (!c->line_level_ready) {
     c->line_level = c->lazy_level(s);
     c->line_level_ready = 1;
   }
-  c->written_line_level = c->line_level;
-  c->lines_started++;
+  *level = c->line_level;
   int levels = c->line_level < 0 ? 0 : c->line_level;
-  int indentation = level_columns(w, levels);
+  int indentation = level_columns(s, levels);
   // Half a level is half the step to the next, which is narrower past 40.
-  if (c->line_half) indentation += (level_columns(w, levels + 1) - indentation) / 2;
-  if (indentation < 0 || text[0] == '\n') indentation = 0;
+  if (c->line_half) indentation += (level_columns(s, levels + 1) - indentation) / 2;
+  return indentation < 0 ? 0 : indentation;
+}
+
+int line_indentation_in_context(WriterState* w, const char* text) {
+  LayoutState* s = static_cast<LayoutState*>(w);
+  LayoutContext* c = &s->layout;
+  int16_t level;
+  int indentation = continuation_indentation(s, &level);
+  c->written_line_level = level;
+  c->lines_started++;
+  if (text[0] == '\n') indentation = 0;
   return indentation;
+}
+
+// The brackets the held tokens opened on the line are still open only
+// when none is (the writer holds no place past one), so the line's level
+// is all that changes.
+void line_begun_at_place(WriterState* w, int16_t level) {
+  static_cast<LayoutState*>(w)->layout.written_line_level = level;
 }

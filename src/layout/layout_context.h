@@ -185,6 +185,8 @@ struct LayoutContext {
   uint8_t comment_aligned;     // the current comment was aligned with the one above in the input
   int16_t comment_gap;         // columns between the current comment and the code before it
   uint8_t after_newline;       // a line end or comment came since the last code token
+  uint8_t cur_sort;            // the current token's sort, once read (the length rule's places)
+  uint8_t star_read_alone;     // the last * & && was read without the token after it
   uint8_t cur_role;            // the current token's role, once the full steps read it
   uint8_t statement_begun;     // a code token of the statement under way has come
   uint8_t line_macro;          // MACRO_*: the output line holds only a macro's use so far
@@ -270,6 +272,7 @@ enum : uint16_t {
   PREV_TYPE_END = 64,    // the ')' of decltype( ): a type ends there
   PREV_SWITCH = 128,     // the ')' of a switch's control paren
   PREV_NOT_TYPE = 256,   // a name after . -> or a prefix operator: an operand, no type
+  PREV_FIRM_BINARY = 512,  // a binary * & && read so whatever follows: a line end after it reads the same
 };
 
 // How the blank after a token is decided, when the token decided it.

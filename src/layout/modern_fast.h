@@ -224,6 +224,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
+  c->cur_sort = static_cast<uint8_t>(sort);
   const OpenBracket* b = innermost(c);
   if (starts_line) {
     // after_macro_line: a word begins a statement after a macro's line.
@@ -238,6 +239,7 @@ PLIM_INLINE bool fast_word_before(LayoutState* s, Reading* r) {
                              : static_cast<int16_t>(b->line_level + 1);
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
+  if constexpr (ModernMode::breaks_where_readers_break) note_break_place(s, r);
   return true;
 }
 
@@ -359,6 +361,8 @@ PLIM_INLINE void fast_reading(LayoutState* s, Reading* r, uint8_t sort, uint8_t 
   c->reading = r;
   c->line_level_ready = 0;
   c->line_restart = 0;
+  c->cur_sort = sort;
+  if constexpr (ModernMode::breaks_where_readers_break) note_break_place(s, r);
 }
 
 PLIM_INLINE void fast_blank(LayoutState* s, int blank) {

@@ -333,6 +333,7 @@ void modern_layout_before(LayoutState* s, Reading* r) {
     r->gap = GAP_LINE;
   drop_unclosed_template_lists(c, r);
   read_token(s, r);
+  c->cur_sort = r->sort;
   c->cur_role = r->role;
   r->starts_line = s->out_column == 0 || s->pending_newlines > 0;
   c->line_restart = 0;
@@ -392,6 +393,7 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   }
   s->strip_blank = s->opt_strip && blank;
   s->blank_owed = !s->opt_strip && blank;
+  if constexpr (ModernMode::breaks_where_readers_break) note_break_place(s, r);
 }
 
 // A brace's, paren's or bracket's record as it opens.
@@ -668,6 +670,8 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       break;
     }
     case SORT_BINARY:
+      if ((t->kind == TK_STAR || (t->kind == TK_OPERATOR && t->text[0] == '&')) && c->star_read_alone)
+        flags |= PREV_FIRM_BINARY;
       if (innermost(c)->role == ROLE_TEMPLATE && t->length == 1 && t->text[0] == '=')
         innermost_mutable(c)->detail |= DETAIL_DEFAULT;
       if (at_statement_level(c)) {
@@ -760,20 +764,193 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
   c->after_block_comment = 0;
 }
 
-bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
-  if (s->opt_strip) return true;
-  char first = t->text[0];
-  if (!blank || first == ')' || first == ']' || first == '}' || first == '{') return false;
-  TokenKind k = s->written_kind;
-  bool looks_ahead = k == '(' || k == TK_STAR || k == TK_BLOCK_COMMENT ||
-                     (k == TK_OPERATOR && out_last(&s->output, 1) == '&');
+static bool line_may_end_at_place(const LayoutState* s, const Token* t);
+
+// The precedence of the binary operator written last, by its last three
+// characters: the lower, the better a place after it is to break.
+static int written_operator_precedence(const OutStream* out) {
+  int a = out_last(out, 1), b = out_last(out, 2);
+  // The third back, which the stream keeps across a flush no longer: '<<='
+  // right after a flush ranks as '<='.
+  int z = out->pos - out->block >= 3 ? out->pos[-3] : 0;
+  if (a == '=') {
+    if (b == '=' || b == '!') return PLACE_EQUALITY;
+    if ((b == '<' || b == '>') && z != b) return PLACE_RELATION;
+    return PLACE_ASSIGNMENT;
+  }
+  if (a == '>' && b == '=' && z == '<') return PLACE_RELATION;
+  switch (a) {
+    case '|':
+      return b == '|' ? PLACE_OR : PLACE_BIT_OR;
+    case '&':
+      return b == '&' ? PLACE_AND : PLACE_BIT_AND;
+    case '^':
+      return PLACE_BIT_XOR;
+    case '<':
+    case '>':
+      return PLACE_RELATION;
+    case '*':
+      return b == '.' || b == '>' ? PLACE_MEMBER_POINTER : PLACE_MULTIPLY;
+    case '/':
+    case '%':
+      return PLACE_MULTIPLY;
+    default:
+      return PLACE_ADD;
+  }
+}
+
+// The rank of the place before the token where a reader breaks a long
+// line, 0 where none does: after a ',', a ';', a binary operator (but
+// before a shift operator, which leads its operand in a chain) or '?',
+// after a braced list's or block's '{' or a block's '}'; before the ':' of
+// initializers and bases. Never between two words, next to '::', '.' or
+// '->', after a prefix operator, nor before a name's '(', '[' or '<' or a
+// ';' or ','. The lower the rank the better: a shallower place first, then
+// one after a lower precedence; inside a template list last of all.
+static int reader_place_rank(const LayoutState* s, const Token* t) {
   const LayoutContext* c = &s->layout;
+  int cur = c->cur_sort;
+  if (cur == SORT_SEMICOLON || cur == SORT_COMMA) return 0;
+  int precedence = 0;
+  bool shift = t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
+  if (cur == SORT_COLON) {
+    precedence = innermost(c)->ternaries > 0 ? PLACE_CONDITIONAL : PLACE_STATEMENT;
+  } else if (cur == SORT_BINARY && shift) {
+    precedence = PLACE_SHIFT;
+  } else {
+    switch (c->prev) {
+      case SORT_COMMA:
+        precedence = PLACE_COMMA;
+        break;
+      case SORT_SEMICOLON:
+        precedence = PLACE_STATEMENT;
+        break;
+      case SORT_QUESTION:
+        precedence = PLACE_CONDITIONAL;
+        break;
+      case SORT_BINARY: {
+        const OutStream* out = &s->output;
+        int last = out_last(out, 1);
+        if (last == out_last(out, 2) && (last == '<' || last == '>')) return 0;
+        precedence = written_operator_precedence(out);
+        break;
+      }
+      case SORT_OPEN:
+        if (c->prev_role != ROLE_LIST && c->prev_role != ROLE_ENUM && !holds_statements(c->prev_role)) return 0;
+        precedence = PLACE_STATEMENT;
+        break;
+      case SORT_CLOSE:
+        if (!holds_statements(c->prev_role) || t->kind == ';') return 0;
+        precedence = PLACE_STATEMENT;
+        break;
+      default:
+        return 0;
+    }
+  }
+  int depth = c->depth < PLACE_DEPTHS - 1 ? c->depth : PLACE_DEPTHS - 1;
+  int in_template = innermost(c)->role == ROLE_TEMPLATE;
+  return (in_template * PLACE_DEPTHS + depth) * PLACE_PRECEDENCES + precedence + 1;
+}
+
+// Whether a line the writer breaks later, before the token, would read the
+// same on a second run, where the token begins the line: a place inside a
+// statement under way, with no state that a line start would change (a
+// macro's line, a habit's vote, a head or template under way, a colon's
+// line), and a reading that needs no look at the next token. Inside a
+// macro's arguments a line start changes nothing of the macro's line.
+static bool place_holds(const LayoutState* s, const Reading* r) {
+  const LayoutContext* c = &s->layout;
+  bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
+  if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
+        (c->cur_sort == SORT_BINARY && (r->token->text[0] == '<' || r->token->text[0] == '>') &&
+         r->token->text[0] == r->token->text[1] && r->token->text[2] == 0)))
+    return false;
+  return r->code && !r->label && c->statement_begun && c->state == 0 &&
+         (c->line_macro == MACRO_NONE || c->line_macro == MACRO_ARGUMENTS || c->line_macro == MACRO_ATTRIBUTE) &&
+         !c->vote_pending && !c->colon_flush && !c->line_restart && c->operator_stage == OPERATOR_NONE &&
+         !c->after_block_comment && !c->after_newline && !(innermost(c)->flags & BRACKET_VOTE_PENDING) &&
+         !(s->after_splice | s->glue);
+}
+
+// Whether a token's reading may pass under a held place: one that notes
+// nothing of the line it stands on (no control, head or template keyword,
+// colon but a conditional's, label or comment), in a statement with no
+// state under way.
+static bool passes_held_place(const LayoutContext* c, const Reading* r) {
+  if (!r->code || r->label || c->state != 0 || c->operator_stage != OPERATOR_NONE) return false;
+  switch (r->sort) {
+    case SORT_NAME:
+    case SORT_NUMBER:
+    case SORT_LITERAL:
+    case SORT_TYPE_KEYWORD:
+    case SORT_CV:
+    case SORT_TIGHT_KEYWORD:
+    case SORT_CAST:
+    case SORT_BINARY:
+    case SORT_UNARY:
+    case SORT_POSTFIX:
+    case SORT_DECLARATOR:
+    case SORT_SCOPE:
+    case SORT_MEMBER:
+    case SORT_COMMA:
+    case SORT_SEMICOLON:
+    case SORT_QUESTION:
+    case SORT_ELLIPSIS:
+    case SORT_TYPENAME:
+    case SORT_NEW:
+    case SORT_DELETE:
+      return true;
+    case SORT_OPEN:
+    case SORT_CLOSE:
+      return !holds_statements(r->role) && r->role != ROLE_ENUM && r->role != ROLE_LAMBDA;
+    case SORT_COLON:
+      return innermost(c)->ternaries > 0;  // a conditional's, which notes nothing of its line
+    default:
+      return false;
+  }
+}
+
+void note_break_place_fully(LayoutState* s, Reading* r) {
+  const LayoutContext* c = &s->layout;
+  s->place_depth = c->depth;
+  if (s->opt_strip || !passes_held_place(c, r)) {
+    s->place_flags = PLACE_BARRIER;
+    return;
+  }
+  s->place_rank = static_cast<uint16_t>(reader_place_rank(s, r->token));
+  s->place_flags = 0;
+  if (s->place_rank != 0 && place_holds(s, r) && line_may_end_at_place(s, r->token)) {
+    s->place_flags = PLACE_HOLDABLE;
+    s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));
+  }
+}
+
+// line_may_end_before at a place of a reader's, with a blank before the
+// token.
+static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
+  int last = out_last(&s->output, 1);
+  TokenKind k = s->written_kind;
+  const LayoutContext* c = &s->layout;
+  // A '*' or '&' read by the token after it would read otherwise before a
+  // line end; a binary one read without it reads the same.
+  bool star = k == TK_STAR || (k == TK_OPERATOR && last == '&');
+  bool firm_binary = c->prev == SORT_BINARY && (c->prev_flags & PREV_FIRM_BINARY);
+  bool looks_ahead = k == '(' || k == TK_BLOCK_COMMENT || (star && !firm_binary);
   bool macro_line = c->line_macro == MACRO_NAME || c->line_macro == MACRO_DONE || c->vote_pending;
+  char first = t->text[0];
   bool attribute_after_name = first == '[' && c->prev == SORT_NAME;
   // Nor right after a '{' whose body keeps the input's lines: a second run
   // would read the body as begun on the next line.
   bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
-  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c);
+  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c) &&
+         first != ')' && first != ']' && first != '}' && first != '{';
+}
+
+bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
+  if (s->opt_strip) return true;
+  if constexpr (ModernMode::breaks_where_readers_break)
+    if (reader_place_rank(s, t) == 0) return false;
+  return blank && line_may_end_at_place(s, t);
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {
@@ -794,4 +971,5 @@ void modern_layout_reset(LayoutState* s) {
   s->lines_as_read = s->opt_reformat && !s->opt_strip;
   if (ModernMode::indents_from_context) s->line_indentation = line_indentation_in_context;
   if (ModernMode::lines_break_at_blanks_only) s->line_may_end = writer_line_may_end;
+  if (ModernMode::breaks_where_readers_break) s->line_begun_at_place = line_begun_at_place;
 }

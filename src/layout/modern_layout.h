@@ -98,6 +98,86 @@ bool line_may_end_before(const LayoutState* state, const Token* token, bool blan
 // class's base colon: after a closer, a name, a trailing or cv word or a
 // tight keyword, with no '?' open, where statements stand.
 bool head_colon_here(const LayoutContext* c);
+// breaks_where_readers_break: tells the writer, before the current token's
+// rule, the place before it (WriterState's place_ fields): its rank, its
+// depth, and whether the writer may break there later, with the columns
+// of the line the token would then begin.
+void note_break_place_fully(LayoutState* state, Reading* reading);
+
+// The sorts of token that pass under a held place whatever their role, and
+// those a place follows.
+constexpr bool place_sort(int sort, bool after) {
+  switch (sort) {
+    case SORT_COMMA:
+    case SORT_SEMICOLON:
+    case SORT_QUESTION:
+      return true;
+    case SORT_BINARY:
+    case SORT_OPEN:
+    case SORT_CLOSE:
+      return after;
+    case SORT_NAME:
+    case SORT_NUMBER:
+    case SORT_LITERAL:
+    case SORT_TYPE_KEYWORD:
+    case SORT_CV:
+    case SORT_TIGHT_KEYWORD:
+    case SORT_CAST:
+    case SORT_UNARY:
+    case SORT_POSTFIX:
+    case SORT_DECLARATOR:
+    case SORT_SCOPE:
+    case SORT_MEMBER:
+    case SORT_ELLIPSIS:
+    case SORT_TYPENAME:
+    case SORT_NEW:
+    case SORT_DELETE:
+      return !after;
+    default:
+      return false;
+  }
+}
+
+struct PlaceSorts {
+  bool plain[256];  // passes under a held place, and is no place before itself
+  bool after[256];  // a place may follow it
+};
+
+constexpr PlaceSorts make_place_sorts() {
+  PlaceSorts t{};
+  for (int i = 0; i < 256; i++) {
+    t.plain[i] = place_sort(i, false) || i == SORT_COMMA || i == SORT_SEMICOLON;
+    t.after[i] = place_sort(i, true);
+  }
+  return t;
+}
+
+inline constexpr PlaceSorts place_sorts = make_place_sorts();
+
+// note_break_place_fully for the most tokens, which follow no place and
+// stand in a plain statement: no place before them, and no barrier; the
+// same fields.
+PLIM_INLINE void note_break_place(LayoutState* s, Reading* r) {
+  const LayoutContext* c = &s->layout;
+  if (s->opt_strip) {
+    s->place_depth = c->depth;
+    s->place_flags = PLACE_BARRIER;
+    return;
+  }
+  // Parentheses, brackets and template lists pass, and no place follows
+  // their openers or closers; braces go the full way.
+  bool plain = place_sorts.plain[r->sort] ||
+               ((r->sort == SORT_OPEN || r->sort == SORT_CLOSE) && r->role <= ROLE_TEMPLATE && r->role != ROLE_LAMBDA);
+  bool after = place_sorts.after[c->prev] &&
+               !((c->prev == SORT_OPEN || c->prev == SORT_CLOSE) && c->prev_role <= ROLE_TEMPLATE);
+  if (plain && !after && r->code && !r->label && (c->state | c->operator_stage) == 0) {
+    s->place_depth = c->depth;
+    s->place_rank = 0;
+    s->place_flags = 0;
+    return;
+  }
+  note_break_place_fully(s, r);
+}
 // The record of the bracket the current token opens, pushed.
 void open_bracket(LayoutState* state, const Reading* r);
 
@@ -106,6 +186,12 @@ void open_bracket(LayoutState* state, const Reading* r);
 // starts, at the level the layout chose and perhaps half a level more; the
 // line is noted as begun at that level.
 int line_indentation_in_context(WriterState* writer, const char* text);
+// The columns of a line the current token would start, and its level, as
+// line_indentation_in_context gives them, noting nothing of a begun line.
+int continuation_indentation(LayoutState* state, int16_t* level);
+// The writer's line_begun_at_place: it began a line at a held place, at
+// this level, before the tokens it holds.
+void line_begun_at_place(WriterState* writer, int16_t level);
 // The level of a line the current token would start; sets line_half too.
 int16_t level_of_line(LayoutState* state, Reading* r);
 // Whether the last code token ends a control statement's head: the ) of

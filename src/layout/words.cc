@@ -54,7 +54,8 @@ void word_rule(LayoutState* s) {
     if (!Mode::outdents_labels_only || text[0] == 'c' || next_kind == TK_COLON)
       s->extra_level = -1;
   }
-  if (s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
+  // With breaks_where_readers_break the writer breaks the line, at column 80.
+  if (!Mode::breaks_where_readers_break && s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
       may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off) && may_wrap_before<Mode>(s))
     emit_line_end<Mode>(s);
   // Form feeds, vertical tabs and NULs before the word leave it at the

@@ -76,6 +76,7 @@ int write_indentation(WriterState* s, const char* text, int width) {
 // after it (a splice's, which clang reads as one line end there) as the two
 // bytes stand.
 static void end_text_line(WriterState* s, const char* lf, const char* end) {
+  s->held_count = 0;
   if (lf + 1 < end && lf[1] == '\r')
     out_putc(&s->output, '\n');
   else
@@ -169,6 +170,7 @@ bool output_ends_in_backslash(const WriterState* s) {
 // end on; the comments noted on the lines between are those of the line
 // before the token.
 void emit_verbatim(WriterState* s, const Token* t, bool wraps, bool indents) {
+  s->held_count = 0;
   int column = s->out_column;
   if (wraps && column > 0 && column + t->width > LINE_WIDTH && !s->wrap_off) {
     out_line_end(s);
@@ -206,10 +208,104 @@ static void wrap_line(WriterState* s) {
   s->out_column = 0;
 }
 
+// Room kept in the output block while a place is held: a line to 80
+// columns and a token after it move there, never across a flush.
+enum { HELD_LINE_ROOM = 1024 };
+
+void hold_place(WriterState* s) {
+  if (s->held_count == HELD_PLACES) return;
+  OutStream* out = &s->output;
+  if (out->end - out->pos < HELD_LINE_ROOM) {
+    // Flushed before a place is held, the block keeps the line from it.
+    if (s->held_count > 0) return;
+    out_flush(out);
+  }
+  WriterState::HeldPlace* h = &s->held[s->held_count++];
+  h->at = static_cast<int32_t>(out->pos - out->block);
+  h->column = s->out_column;
+  h->rank = s->place_rank;
+  h->level = s->place_level;
+  h->indentation = s->place_indentation;
+  h->floor = s->place_depth;
+  h->depth = s->place_depth;
+}
+
+// breaks_where_readers_break: the held place, from the best, where the
+// line is broken before the token, which would pass column 80; -1 for
+// none. Not where the token's own place is no worse than the best held;
+// only where no bracket opened after the place is still open (the line's
+// level is all a break there changes), where no place held after it stands
+// in a bracket that may have opened after it (whose level came from the
+// line before), and where the tokens written after it fit on the new line.
+// The token need not: the writer breaks that line again.
+static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
+  if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
+  if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
+  const OutStream* out = &s->output;
+  if (out->end - out->pos < LINE_WIDTH) return -1;
+  for (int i = 0; i < s->held_count; i++) {
+    const WriterState::HeldPlace* h = &s->held[i];
+    if (s->place_depth > h->floor) continue;
+    bool later_in_new_bracket = false;
+    for (int j = i + 1; j < s->held_count; j++) later_in_new_bracket |= s->held[j].depth > h->floor;
+    if (later_in_new_bracket) continue;
+    // What moves to the new line must fit there, as a second run finds it.
+    if (h->indentation + s->out_column - h->column - 1 > LINE_WIDTH) continue;
+    if (out->block + h->at >= out->pos || out->block[h->at] != ' ') continue;
+    return i;
+  }
+  return -1;
+}
+
+// Ends the line at the held place k: its blank becomes the line end and
+// the indentation the layout gave the token after it; the places held
+// after it are held on the new line.
+static void break_at_held_place(WriterState* s, int k) {
+  OutStream* out = &s->output;
+  const WriterState::HeldPlace broken = s->held[k];
+  unsigned char* at = out->block + broken.at;
+  unsigned char lead[80];
+  size_t n = 0;
+  if (s->crlf) lead[n++] = '\r';
+  lead[n++] = '\n';
+  int indentation = broken.indentation;
+  int column = 0;
+  if (s->tab_width > 0) {
+    int tabs = indentation / s->tab_width;
+    memset(lead + n, '\t', static_cast<size_t>(tabs));
+    n += static_cast<size_t>(tabs);
+    column = tabs * s->tab_width;
+  }
+  memset(lead + n, ' ', static_cast<size_t>(indentation - column));
+  n += static_cast<size_t>(indentation - column);
+  size_t rest = static_cast<size_t>(out->pos - (at + 1));
+  memmove(at + n, at + 1, rest);
+  memcpy(at, lead, n);
+  out->pos = at + n + rest;
+  s->comment_above = s->comment_here;
+  s->comment_here = 0;
+  s->extra_level = 0;
+  int shift = indentation - broken.column - 1;
+  s->out_column = cap_int16(s->out_column + shift);
+  int kept = 0;
+  for (int i = k + 1; i < s->held_count; i++) {
+    WriterState::HeldPlace h = s->held[i];
+    h.at += static_cast<int32_t>(n) - 1;
+    h.column = static_cast<int16_t>(h.column + shift);
+    s->held[kept++] = h;
+  }
+  s->held_count = static_cast<int16_t>(kept);
+  s->line_begun_at_place(s, broken.level);
+}
+
 template <class Mode>
 void emit_token_owing_slow(WriterState* s, const Token* t) {
   int16_t glue = s->glue;
   s->glue = 0;
+  // What a splice joins, or a token that must continue the line, is no
+  // place to break before, nor to break before anything before it.
+  if constexpr (Mode::breaks_where_readers_break)
+    if (s->after_splice || (glue && s->out_column > 0)) s->held_count = 0;
   if (s->after_splice) {
     s->blank_owed = 0;
     // What parted the token from the splice (the next line's indentation,
@@ -229,11 +325,21 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     if (blank) emit_blank_unwrapped(s);
     emit_joined(s, t);
   } else {
+    bool blank = s->blank_owed ||
+                 (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
+    if constexpr (Mode::breaks_where_readers_break) {
+      if (s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
+        // A continuation line still too long is broken again, as a second
+        // run, which reads each line end as the input's, breaks it.
+        int k;
+        while (s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH && (k = held_place_to_break(s, t, blank)) >= 0)
+          break_at_held_place(s, k);
+      }
+      take_place(s, blank);
+    }
     // A blank that would end the line, or start the next after the wrap,
     // is left out: the token wraps alone.
     bool fits_with_blank = s->out_column + 1 + t->width <= LINE_WIDTH;
-    bool blank = s->blank_owed ||
-                 (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     s->blank_owed = 0;
     // With lines_break_at_blanks_only the layout may hold the line: the
     // token then goes right after it, past column 80 if need be.
@@ -268,6 +374,7 @@ void settle_blank(WriterState* s) {
 }
 
 void emit_unwrapped(WriterState* s, const char* text, int width) {
+  s->held_count = 0;
   int column = s->out_column;
   if (column == 0) column = write_indentation(s, text, width);
   out_write(&s->output, text, static_cast<size_t>(width));

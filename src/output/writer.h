@@ -49,6 +49,30 @@ inline void out_line_end(WriterState* w) {
   out_putc(&w->output, '\n');
   w->comment_above = w->comment_here;
   w->comment_here = 0;
+  w->held_count = 0;
+}
+
+// breaks_where_readers_break: holds the place before the next token (its
+// blank not yet written) on the line.
+void hold_place(WriterState* w);
+
+// breaks_where_readers_break: takes in what the layout told of the place
+// before the token, which is written next on the line: a barrier drops the
+// places held; a place drops those no better held before it, and is held
+// itself when the writer may break there later.
+PLIM_INLINE void take_place(WriterState* w, bool blank) {
+  uint8_t flags = w->place_flags;
+  w->place_flags = PLACE_BARRIER;
+  if (flags & PLACE_BARRIER) {
+    w->held_count = 0;
+    return;
+  }
+  int16_t depth = w->place_depth;
+  for (int i = w->held_count - 1; i >= 0 && w->held[i].floor > depth; i--) w->held[i].floor = depth;
+  uint16_t rank = w->place_rank;
+  if (rank == 0) return;
+  while (w->held_count > 0 && w->held[w->held_count - 1].rank >= rank) w->held_count--;
+  if ((flags & PLACE_HOLDABLE) && blank) hold_place(w);
 }
 
 // Writes text, whose first line is width characters wide, at the current
@@ -195,8 +219,10 @@ PLIM_INLINE void emit_token_owing(WriterState* w, const Token* token) {
   if (width != token->length || w->level_change != 0 || column + 1 + width > LINE_WIDTH ||
       out->end - out->pos < TOKEN_TEXT_SIZE + 64)
     return emit_token_owing_slow<Mode>(w, token);
+  bool blank = w->blank_owed || (Mode::parts_joining_tokens && joins_written(w, token));
+  if constexpr (Mode::breaks_where_readers_break) take_place(w, blank);
   unsigned char* to = out->pos;
-  if (w->blank_owed || (Mode::parts_joining_tokens && joins_written(w, token))) {
+  if (blank) {
     *to++ = ' ';
     column++;
   }

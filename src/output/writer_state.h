@@ -13,6 +13,39 @@
 // had one (the token after a lone backslash).
 enum : int16_t { GLUE_ON = 1, GLUE_INPUT_BLANK = 2 };
 
+// breaks_where_readers_break: the precedence of the operator a place
+// follows (or, for a shift, leads), from the lowest: where a reader breaks
+// a long line first, at one bracket depth.
+enum : uint8_t {
+  PLACE_STATEMENT,  // after ';', a block's braces, before an initializers' ':'
+  PLACE_COMMA,
+  PLACE_ASSIGNMENT,
+  PLACE_CONDITIONAL,
+  PLACE_OR,
+  PLACE_AND,
+  PLACE_BIT_OR,
+  PLACE_BIT_XOR,
+  PLACE_BIT_AND,
+  PLACE_EQUALITY,
+  PLACE_RELATION,
+  PLACE_SHIFT,
+  PLACE_ADD,
+  PLACE_MULTIPLY,
+  PLACE_MEMBER_POINTER,
+  PLACE_PRECEDENCES,
+  PLACE_DEPTHS = 64,  // depths counted apart; deeper ones rank as the deepest
+};
+
+// Places held at most: more than a line of 80 columns has of ranks that
+// rise from its start.
+enum { HELD_PLACES = 32 };
+
+// What the layout tells of the place before the current token.
+enum : uint8_t {
+  PLACE_HOLDABLE = 1,  // the line may end there (the layout's rule) once a later token passes column 80
+  PLACE_BARRIER = 2,   // no line may be broken there, nor at a place held before it
+};
+
 struct WriterState {
   int16_t out_column;          // characters on the current output line
   int16_t level;               // block level; may go below 0
@@ -40,6 +73,32 @@ struct WriterState {
   // lines_break_at_blanks_only: whether the output line may end before the
   // token, blank telling whether one goes before it; the layout's rule.
   bool (*line_may_end)(const WriterState* w, const Token* token, bool blank);
+  // breaks_where_readers_break: the place before the current token, as the
+  // layout read it: its rank (0: no reader breaks there; else the lower the
+  // better), its bracket depth, PLACE_ flags, and the level and columns of
+  // the line the token would begin.
+  uint16_t place_rank;
+  int16_t place_depth;
+  uint8_t place_flags;
+  int16_t place_level;
+  int16_t place_indentation;
+  // The places held on the output line, from the best: each is the last of
+  // the best after the one below it, so that a line broken at one holds
+  // those above it. Each has the offset of its blank in the output block,
+  // its column, rank, level and columns, and the lowest depth of it and
+  // the tokens after it, and its own depth.
+  struct HeldPlace {
+    int32_t at;
+    int16_t column;
+    uint16_t rank;
+    int16_t level;
+    int16_t indentation;
+    int16_t floor;
+    int16_t depth;
+  } held[HELD_PLACES];
+  int16_t held_count;
+  // The layout's: a line began at the held place, at this level.
+  void (*line_begun_at_place)(WriterState* w, int16_t level);
   OutStream output;            // the writer is the output's only user
 };
 

@@ -1,0 +1,180 @@
+// Under -m a line past column 80 is broken where a reader breaks one: the
+// shallowest place before the column, after the lowest operator, the last
+// of those; else the first place after it; else the line stays long. Each
+// row is a statement in a function's body, laid out with -m, -m -b and
+// -m -b -l; every output is checked to be a fixed point with no line
+// ending in a blank, and the same program by clang's lexer where clang is
+// installed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/format.h"
+#include "support/same_program.h"
+
+namespace {
+
+using Options = std::vector<std::string>;
+
+const std::vector<Options> kModes = {{"-m"}, {"-m", "-b"}, {"-m", "-b", "-l"}};
+
+// What must hold of every output: a fixed point, no blank at a line's end,
+// the input's program. Returns what is wrong, or nothing.
+std::string output_faults(const std::string& input, const std::string& out, const Options& options) {
+  std::string faults;
+  std::string again = formatted(out, options);
+  if (again != out) faults += "formatting the output again changes it:\n" + again;
+  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
+    faults += "a line ends in a blank; ";
+  if (clang_lexer_available()) {
+    std::string difference = program_difference(input, out);
+    if (!difference.empty()) faults += "the program changed: " + difference;
+  }
+  return faults;
+}
+
+// The lines in a function's body; -b alone puts the body's '{' on a line
+// of its own.
+std::string in_function(const std::string& lines, const Options& options = {"-m"}) {
+  return (options.size() == 2 ? "void f()\n{\n" : "void f() {\n") + lines + "}\n";
+}
+
+struct Row {
+  const char* place;
+  const char* statement;  // one input line, in a function's body
+  const char* lines;      // its output lines, the same in each mode
+};
+
+TEST(LongLines, BreakWhereAReaderBreaks) {
+  const std::vector<Row> rows = {
+      {"after the last ',' before column 80",
+       "    call_something(first_argument_value, second_argument_value, third_value_here);\n",
+       "    call_something(first_argument_value, second_argument_value,\n"
+       "        third_value_here);\n"},
+      {"between a parameter's type and its name: never; after the ',' before it",
+       "    void function_with_a_long_name(const std::vector<std::string>& first, size_t Length);\n",
+       "    void function_with_a_long_name(const std::vector<std::string>& first,\n"
+       "        size_t Length);\n"},
+      {"after the operator of lowest precedence: '+' rather than '*'",
+       "    return alpha_value * beta_value + gamma_value * delta_value + epsilon_value * zeta_v;\n",
+       "    return alpha_value * beta_value + gamma_value * delta_value +\n"
+       "        epsilon_value * zeta_v;\n"},
+      {"'||' rather than '&&', inside the condition's parentheses",
+       "    if (first_condition_holds && second_condition_holds || third_condition_holds_too) x();\n",
+       "    if (first_condition_holds && second_condition_holds ||\n"
+       "        third_condition_holds_too) x();\n"},
+      {"before '<<' in a chain of them, not after",
+       "    std::cout << \"a fairly long string literal that goes on\" << some_value << another_value;\n",
+       "    std::cout << \"a fairly long string literal that goes on\" << some_value\n"
+       "        << another_value;\n"},
+      {"the shallowest place: after '=' rather than a ',' inside the call",
+       "    std::map<std::string, std::vector<int>> table_of_values = make_table(argument_one);\n",
+       "    std::map<std::string, std::vector<int>> table_of_values =\n"
+       "        make_table(argument_one);\n"},
+      {"never next to '::': after the '=' before the qualified name",
+       "    auto value = some_namespace::other_namespace::yet_another_namespace::function_name();\n",
+       "    auto value =\n"
+       "        some_namespace::other_namespace::yet_another_namespace::function_name();\n"},
+      {"inside '<...>' where no other place is",
+       "    template_type<std::floating_point<T>, std::integral<U>, std::unsigned_integral<V>> v;\n",
+       "    template_type<std::floating_point<T>, std::integral<U>,\n"
+       "        std::unsigned_integral<V>> v;\n"},
+      {"never before ';': after the '=' before a long literal",
+       "    text = \"a very long string literal that goes all the way up to the column eighty\";\n",
+       "    text =\n"
+       "        \"a very long string literal that goes all the way up to the column eighty\";\n"},
+      {"no place at all: the line stays long",
+       "    some_function_with_a_very_long_name_that_goes_on_and_on_and_on_forever_and_ever();\n",
+       "    some_function_with_a_very_long_name_that_goes_on_and_on_and_on_forever_and_ever();\n"},
+      {"no place before column 80: the first one after it",
+       "    call_a_function_whose_name_is_so_long_that_it_passes_the_column(argument_one, b);\n",
+       "    call_a_function_whose_name_is_so_long_that_it_passes_the_column(argument_one,\n"
+       "        b);\n"},
+      {"a conditional: after '=', then before its ':'",
+       "    value = condition_is_true ? first_alternative_value : second_alternative_value_x;\n",
+       "    value =\n"
+       "        condition_is_true ? first_alternative_value\n"
+       "        : second_alternative_value_x;\n"},
+      {"deep parentheses: at the shallowest ',' that leaves the rest on one line",
+       "    a(b(c(d(e(first_argument_value, second_argument_value), third), fourth), fifth), sixth);\n",
+       "    a(b(c(d(e(first_argument_value, second_argument_value), third), fourth),\n"
+       "        fifth), sixth);\n"},
+      {"never after a prefix operator nor between two words: after '=', lower than '&&'",
+       "    bool is_it_so = !first_condition_that_is_long && !another_condition_long_too;\n",
+       "    bool is_it_so =\n"
+       "        !first_condition_that_is_long && !another_condition_long_too;\n"},
+      {"after a binary '&&' rather than the '>' before it",
+       "    assert(Num > f(InlineBuckets) && \"Must allocate more buckets than are inlineaaaaaaaa\");\n",
+       "    assert(Num > f(InlineBuckets) &&\n"
+       "        \"Must allocate more buckets than are inlineaaaaaaaa\");\n"},
+      {"after a binary '*' read without the token after it",
+       "    reserve_space(f(element_count) * sizeof_element_with_a_long_name_to_the_end_x);\n",
+       "    reserve_space(f(element_count) *\n"
+       "        sizeof_element_with_a_long_name_to_the_end_x);\n"},
+      {"after a binary '&' read without the token after it",
+       "    keep_bits(g(flag_values_here) & mask_of_the_bits_with_a_long_name_to_the_end_x);\n",
+       "    keep_bits(g(flag_values_here) &\n"
+       "        mask_of_the_bits_with_a_long_name_to_the_end_x);\n"},
+      {"the best place though the rest passes column 80: broken again after it",
+       "    x = Num > Inline.Buckets && \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n",
+       "    x =\n"
+       "        Num > Inline.Buckets &&\n"
+       "        \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.place);
+    std::string input = in_function(row.statement);
+    for (const Options& options : kModes) {
+      SCOPED_TRACE(options.size() == 1 ? "-m" : options.size() == 2 ? "-m -b" : "-m -b -l");
+      std::string out = formatted(input, options);
+      EXPECT_EQ(out, in_function(row.lines, options));
+      EXPECT_EQ(output_faults(input, out, options), "");
+    }
+  }
+}
+
+// Where a break lands decides the next run's gaps and continuation
+// indentation: lines broken and held at deep indentation, with wide
+// levels, tabs, nested brackets and a line that breaks twice read back
+// the same.
+TEST(LongLines, BrokenLinesReadBackTheSame) {
+  const std::string deep = "{{{{{{{{\n__swapstart = __rightold + __r * __chunk_size + 1;\n}}}}}}}}\n";
+  const std::vector<std::string> inputs = {
+      deep,
+      "{{{{{{{{{\nresult = first_function(argument_one) + second_function(argument_two, three);\n}}}}}}}}}\n",
+      "x = f(alpha_argument, g(beta_argument, h(gamma_argument, delta_argument), epsilon), zeta, eta, theta);\n",
+      "int values[] = {first_value, second_value, third_value, fourth_value, fifth_value, sixth_value};\n",
+      "std::cerr << \"message\" << first_value << \", \" << second_value << \", \" << third_value << std::endl;\n",
+      "auto l = [](int a, int b) { return a + b; }; auto g = [](int first, int second) { return a; };\n",
+      "#define M(a, b) f(a, b)\nM(first_argument_value, second_argument_value + third_argument_value + x);\n",
+      "y = a ? first_alternative_value_long : b ? second_alternative_value : third_value_x;\n",
+      // A break before the '*' after a closed paren, then one inside the
+      // paren, whose lines the first break moved a level in.
+      "{{{{\n__Knu1 = __Kmu * (__mu + __x + _Tp(0.5L) - __h) * __xi;\n}}}}\n",
+      "ok = first_condition_value && second_condition_value && third_condition_value_here && x;\n",
+  };
+  const std::vector<Options> option_sets = {{"-m"},       {"-m", "-b"}, {"-m", "-b", "-l"}, {"-m", "-i8"},
+                                            {"-m", "-c"}, {"-m", "-i2", "-t4"}};
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    for (const Options& options : option_sets) {
+      SCOPED_TRACE(options.back());
+      std::string out = formatted(input, options);
+      EXPECT_EQ(output_faults(input, out, options), "") << out;
+    }
+  }
+}
+
+// Without -m the wrap stays where it was: before the token that passes
+// column 80, whatever it follows.
+TEST(LongLines, DefaultModeWrapsAsBefore) {
+  EXPECT_EQ(formatted(in_function("    void function_with_a_long_name(const std::vector<std::string>& first, "
+                                  "size_t Length);\n")),
+            "void f () {\n"
+            "    void function_with_a_long_name (const std :: vector < std :: string > &\n"
+            "        first, size_t Length);\n"
+            "}\n");
+}
+
+}  // namespace
