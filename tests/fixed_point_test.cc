@@ -91,6 +91,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... and after a comment on a line of its own there", "import\r/**/\x9b", {"-m", "-b"}},
       {"a trailing comment after a block comment over lines, which the line above seemed to align",
        std::string("\0\0//\n/\t/*\n*///", 14), {"-m"}},
+      {"a '&&' after a group's ')', read by the gap after it, which a break after it changes",
+       std::string("&\x0a\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff_@\xb6" "9&\xff\xff\xff\xff\xff\xff\xff\xff`t`(()\xbd\xf5]&&&(", 40), {"-m", "-i14", "-t"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

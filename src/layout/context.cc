@@ -282,7 +282,10 @@ static uint8_t star_sort(LayoutState* s, Reading* r) {
     case SORT_CLOSE:
       if (c->prev_flags & PREV_NOT_TYPE) return SORT_BINARY;
       if (c->prev == SORT_CLOSE && c->prev_role != ROLE_TEMPLATE && !(c->prev_flags & PREV_TYPE_END)) {
-        if (c->prev_role == ROLE_GROUP) return gap_after(s, r) == GAP_NONE ? SORT_UNARY : SORT_BINARY;
+        if (c->prev_role == ROLE_GROUP) {
+          c->star_read_alone = 0;  // the gap after it decides
+          return gap_after(s, r) == GAP_NONE ? SORT_UNARY : SORT_BINARY;
+        }
         return operand_ended(c) ? SORT_BINARY : SORT_UNARY;
       }
       if (c->operator_stage == OPERATOR_NAMED) return SORT_DECLARATOR;
