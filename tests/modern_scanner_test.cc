@@ -185,8 +185,10 @@ std::vector<Placed> placed_tokens(const std::string& input, long* last_line) {
   for (size_t i = 0; i <= input.size() + 1; i++) {
     scan_token<ModernMode>(scan.get(), t.get());
     if (t->kind == TK_EOF || t->kind == TK_ERROR) break;
+    // TOKEN_REGION_STEP is the region step's note of where lines begin, not
+    // what the token is.
     tokens.push_back({std::string(t->text, static_cast<size_t>(t->length)), t->start_column,
-                      t->flags});
+                      static_cast<int16_t>(t->flags & ~TOKEN_REGION_STEP)});
   }
   *last_line = scan->line;
   token_release_text(t.get());

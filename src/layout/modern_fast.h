@@ -279,37 +279,18 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
   }
   switch (r->sort) {
     case SORT_CONTROL:
-      c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
-      c->control_column = s->line_first_column;
-      c->control_line_level = c->written_line_level;
-      c->control_line = input_line(c, t);
-      if (c->control_kind == CONTROL_SWITCH) {
-        c->head_line_column = s->line_first_column;
-        c->head_line_level = c->written_line_level;
-        c->head_line_line = input_line(c, t);
-      }
+      note_head_line(s, t, SORT_CONTROL);
       c->after_if = 1;
       break;
     case SORT_BLOCK_KEYWORD:
-      c->control_column = s->line_first_column;
-      c->control_line_level = c->written_line_level;
-      c->control_line = input_line(c, t);
-      if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
+      note_head_line(s, t, SORT_BLOCK_KEYWORD);
       break;
     case SORT_TIGHT_KEYWORD:
       c->prev_keyword = t->length == 8 && memcmp(t->text, "decltype", 8) == 0;
       break;
     case SORT_TEMPLATE:
-      c->state |= STATE_TEMPLATE;
-      c->template_column = s->line_first_column;
-      c->template_line_level = c->written_line_level;
-      c->template_line = input_line(c, t);
-      break;
     case SORT_NAMESPACE:
-      c->state |= STATE_NAMESPACE;
-      c->head_line_column = s->line_first_column;
-      c->head_line_level = c->written_line_level;
-      c->head_line_line = input_line(c, t);
+      note_head_line(s, t, r->sort);
       break;
     case SORT_OPERATOR_KEYWORD:
       c->operator_stage = OPERATOR_KEYWORD;
@@ -319,19 +300,9 @@ PLIM_INLINE void fast_word_after(LayoutState* s, const Reading* r) {
       if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) c->statement_expr = 1;
       break;
     }
-    case SORT_CLASS_KEY: {
-      int role = innermost(c)->role;
-      bool at_statement_level = holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST;
-      if (at_statement_level && !(c->prev == SORT_CLASS_KEY && c->head_is_enum)) {
-        c->state |= STATE_CLASS_HEAD;
-        c->head_depth = c->depth;
-        c->head_is_enum = t->text[0] == 'e';
-        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
-        c->head_line_level = c->written_line_level;
-        c->head_line_line = input_line(c, t);
-      }
+    case SORT_CLASS_KEY:
+      note_head_line(s, t, SORT_CLASS_KEY);
       break;
-    }
     default:
       break;
   }

@@ -689,46 +689,12 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       if (text_is(t, "case")) c->state |= STATE_CASE;
       break;
     case SORT_CONTROL:
-      c->control_kind = t->text[0] == 'f' ? CONTROL_FOR : t->text[0] == 's' ? CONTROL_SWITCH : CONTROL_OTHER;
-      c->control_column = s->line_first_column;
-      c->control_line_level = c->written_line_level;
-      c->control_line = input_line(c, t);
-      if (c->control_kind == CONTROL_SWITCH) {
-        c->head_line_column = s->line_first_column;
-        c->head_line_level = c->written_line_level;
-        c->head_line_line = input_line(c, t);
-      }
-      break;
     case SORT_CLASS_KEY:
-      if (at_statement_level(c) && !(c->prev == SORT_CLASS_KEY && c->head_is_enum)) {
-        c->state |= STATE_CLASS_HEAD;
-        c->head_depth = c->depth;
-        c->head_is_enum = t->text[0] == 'e';
-        // A head the output moves off its input line, or writes as a
-        // continuation, gives its labels no input column to be read from.
-        c->head_line_column = c->line_as_input ? s->line_first_column : -1;
-        c->head_line_level = c->written_line_level;
-        c->head_line_line = input_line(c, t);
-      }
-      break;
     case SORT_NAMESPACE:
     case SORT_EXTERN:
-      if (r->sort == SORT_NAMESPACE) c->state |= STATE_NAMESPACE;
-      c->head_line_column = s->line_first_column;
-      c->head_line_level = c->written_line_level;
-      c->head_line_line = input_line(c, t);
-      break;
     case SORT_TEMPLATE:
-      c->state |= STATE_TEMPLATE;
-      c->template_column = s->line_first_column;
-      c->template_line_level = c->written_line_level;
-      c->template_line = input_line(c, t);
-      break;
     case SORT_BLOCK_KEYWORD:
-      c->control_column = s->line_first_column;
-      c->control_line_level = c->written_line_level;
-      c->control_line = input_line(c, t);
-      if (t->text[0] != 't') c->substatement_level = static_cast<int16_t>(c->written_line_level + 1);
+      note_head_line(s, t, r->sort);
       break;
     case SORT_OPERATOR_KEYWORD:
       c->operator_stage = OPERATOR_KEYWORD;

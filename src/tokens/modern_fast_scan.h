@@ -82,6 +82,7 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
     after = p + 1;
     note_slow_read(sc, after, 0, column_at(sc, p));
     sc->line++;
+    sc->note_next = 1;  // the next token begins a line, which the region step notes
     t->kind = TK_NEWLINE;
     t->text[0] = '\n';
     t->text[1] = 0;
