@@ -75,6 +75,34 @@ TEST(InputLines, ListsAndEnums) {
        "enum class Color { red, green, blue };\n", nullptr, true},
       {"an enum over lines is one enumerator a line", "enum E {\n    a, b,\n    c = f(1, 2),\n};\n",
        "enum E {\n    a,\n    b,\n    c = f(1, 2),\n};\n", "enum E\n{\n    a,\n    b,\n    c = f(1, 2),\n};\n", false},
+      {"a list in the call after a call stays on its line with the ')' after it",
+       "void f() {\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n", "void f() {\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n",
+       "void f()\n{\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n", true},
+  });
+}
+
+// The '}' of a class's, union's or enum's body keeps what it declares on
+// its line; a function's body, a namespace's or a block's does not.
+TEST(InputLines, DeclaratorsAfterClassBodies) {
+  expect_rows({
+      {"a typedef's name, declarators and a member union's name stay after the '}'",
+       "typedef struct {\n    int a;\n} Name;\nstruct B {\n    int x;\n} b, *pb;\nclass C {\n    union {\n        int i;\n"
+       "        float f;\n    } u;\n    enum {\n        A,\n        B\n    } e;\n};\n",
+       "typedef struct {\n    int a;\n} Name;\nstruct B {\n    int x;\n} b, *pb;\nclass C {\n    union {\n        int i;\n"
+       "        float f;\n    } u;\n    enum {\n        A,\n        B\n    } e;\n};\n",
+       "typedef struct\n{\n    int a;\n} Name;\nstruct B\n{\n    int x;\n} b, *pb;\nclass C\n{\n    union\n    {\n"
+       "        int i;\n        float f;\n    } u;\n    enum\n    {\n        A,\n        B\n    } e;\n};\n",
+       true},
+      {"a name the input began a line with after the '}' joins it",
+       "typedef enum {\n    RED,\n    GREEN\n}\nColor;\n", "typedef enum {\n    RED,\n    GREEN\n} Color;\n",
+       "typedef enum\n{\n    RED,\n    GREEN\n} Color;\n", false},
+      {"after a function's or a namespace's body the next declaration begins its line",
+       "void f() {\n    x();\n} int y;\nnamespace n {\nint z;\n} int w;\nstruct S {\n    void g() {\n        h();\n    } int v;\n};\n",
+       "void f() {\n    x();\n}\n\nint y;\nnamespace n {\nint z;\n}\n\nint w;\nstruct S {\n    void g() {\n        h();\n"
+       "    }\n    int v;\n};\n",
+       "void f()\n{\n    x();\n}\n\nint y;\nnamespace n\n{\nint z;\n}\n\nint w;\nstruct S\n{\n    void g()\n    {\n"
+       "        h();\n    }\n    int v;\n};\n",
+       false},
   });
 }
 

@@ -312,6 +312,9 @@ TEST(ModernConventions, BracedLists) {
        "    struct S { int x; };\n}\nstruct B final { int y; };\nauto f() -> T { return {}; }\nint a[] = {1, 2};\n"},
       {"with -b a list's '{' stays on its line", "x = T{\n1};\nint a[] = {\n1\n};\n", {"-m", "-b", "-l"},
        "x = T{\n    1};\nint a[] = {\n    1\n};\n"},
+      {"a name before '{' in the call after a call is a list's; after a declarator, a macro's before the body",
+       "void f() {\n    a.f()(Obj{});\n    f()(1, T{2});\n}\nvoid g() FOO {x();}\n", {"-m"},
+       "void f() {\n    a.f()(Obj{});\n    f()(1, T{2});\n}\nvoid g() FOO { x(); }\n"},
   });
 }
 

@@ -192,6 +192,10 @@ struct ModernMode {
   // With -b -l, else, catch and the while of `} while (x);` stay on the
   // line of the '}' before them; the default ends the line after a '}'.
   static constexpr bool else_joins_close_brace = true;
+  // With -b the '}' of a class's, union's or enum's body keeps the name
+  // declared after it on its line (`} Name;`, `} u;`); the default ends the
+  // line after the '}'.
+  static constexpr bool class_brace_keeps_declarators = true;
   // With -b the outermost template head ends its line, and a requires
   // clause the input ended with its line keeps its own line; the default
   // joins them with the declaration.
@@ -264,6 +268,7 @@ struct DefaultMode {
   static constexpr bool commas_end_lines_in_enums_only = false;
   static constexpr bool keeps_input_paragraphs = false;
   static constexpr bool else_joins_close_brace = false;
+  static constexpr bool class_brace_keeps_declarators = false;
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool keeps_regions = false;
 };

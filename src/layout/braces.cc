@@ -78,6 +78,11 @@ void close_brace_rule(LayoutState* s) {
       if (Mode::keeps_input_paragraphs && s->lines_as_read) s->after_close_brace = 0;
     }
   }
+  if constexpr (Mode::class_brace_keeps_declarators)
+    if (ends_line && brace_keeps_declarator<Mode>(s, next_token<Mode>(s))) {
+      ends_line = false;
+      s->after_close_brace = 0;
+    }
   if (ends_line) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
   emit_token<Mode>(s, s->cur);
 }

@@ -205,6 +205,13 @@ static uint8_t square_role(LayoutState* s, Reading* r) {
   }
 }
 
+// Whether the innermost bracket is a paren, a bracket or a template list,
+// where no body opens.
+static bool in_brackets(const LayoutContext* c) {
+  int role = innermost(c)->role;
+  return !holds_statements(role) && role != ROLE_ENUM && role != ROLE_LIST;
+}
+
 // { : a braced list or a block, by what came before it.
 static uint8_t brace_role(LayoutState* s, Reading* r) {
   LayoutContext* c = &s->layout;
@@ -233,8 +240,10 @@ static uint8_t brace_role(LayoutState* s, Reading* r) {
       }
     case SORT_NAME:
       // After a function's declarator, void f() FOO_NOEXCEPT {, a name is
-      // a macro's: the body follows, however the input spaced it.
-      if (c->statement_declarator && !c->statement_expr && !c->after_head_colon) return ROLE_BLOCK;
+      // a macro's: the body follows, however the input spaced it. Not in
+      // the parentheses of a call after it, as in f()(T{}).
+      if (c->statement_declarator && !c->statement_expr && !c->after_head_colon && !in_brackets(c))
+        return ROLE_BLOCK;
       if (lambda && !tight) return ROLE_LAMBDA_BODY;
       return tight ? ROLE_LIST : ROLE_BLOCK;
     case SORT_TYPE_KEYWORD:

@@ -142,6 +142,13 @@ bool brace_joins_next(const LayoutState*, const Token* next) {
   return next->length == 5 && memcmp(w, "while", 5) == 0 && next->after_gap == 0;
 }
 
+template <class Mode>
+bool brace_keeps_declarator(const LayoutState* s, const Token* next) {
+  if (!Mode::class_brace_keeps_declarators || !s->lines_as_read) return false;
+  int role = s->layout.cur_role;
+  return (role == ROLE_CLASS || role == ROLE_ENUM) && next->kind == TK_WORD;
+}
+
 void keep_brace_lines(LayoutState* s, bool keeps) {
   if (keeps)
     s->lines_watch |= LINES_KEPT_BRACE;
@@ -170,3 +177,4 @@ template bool comment_ends_brace_line<DefaultMode>(const LayoutState*, const Tok
 template bool comment_ends_brace_line<ModernMode>(const LayoutState*, const Token*);
 template int comment_keeps_input_place<ModernMode>(LayoutState*);
 template bool brace_joins_next<ModernMode>(const LayoutState*, const Token*);
+template bool brace_keeps_declarator<ModernMode>(const LayoutState*, const Token*);

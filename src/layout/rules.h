@@ -92,6 +92,10 @@ int comment_keeps_input_place(LayoutState* state);
 // catch, the while of a do.
 template <class Mode>
 bool brace_joins_next(const LayoutState* state, const Token* next);
+// Whether the '}' of a class's or enum's body keeps the declarator after it
+// on its line: `} Name;` of a typedef, `} u;` of a member union.
+template <class Mode>
+bool brace_keeps_declarator(const LayoutState* state, const Token* next);
 // Notes whether the innermost open brace keeps the input's lines; after a
 // '}', from the brace now innermost.
 void keep_brace_lines(LayoutState* state, bool keeps);
