@@ -132,6 +132,14 @@ TEST(InputLines, LambdasAndShortBodies) {
        "        z();\n    }\n    catch (...)\n    {\n        w();\n    }\n    do\n    {\n        q();\n    }\n"
        "    while (x);\n}\n",
        true},
+      {"a block a label opens keeps its '{' on the label's line with -l, also from a line of its own",
+       "void f(int x) {\n    switch (x) {\n    case 1: {\n        g();\n        break;\n    }\n    default:\n    {\n"
+       "        h();\n    } break;\n    case 2: { k(); }\n    }\n}\n",
+       "void f(int x) {\n    switch (x) {\n    case 1: {\n        g();\n        break;\n    }\n    default: {\n"
+       "        h();\n    }\n        break;\n    case 2: { k(); }\n    }\n}\n",
+       "void f(int x)\n{\n    switch (x)\n    {\n    case 1:\n        {\n            g();\n            break;\n        }\n"
+       "    default:\n        {\n            h();\n        }\n        break;\n    case 2:\n        { k(); }\n    }\n}\n",
+       false},
       {"a while after a block on a line of its own is a loop of its own",
        "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",
        "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",

@@ -196,6 +196,10 @@ struct ModernMode {
   // declared after it on its line (`} Name;`, `} u;`); the default ends the
   // line after the '}'.
   static constexpr bool class_brace_keeps_declarators = true;
+  // With -b -l the '{' of a block that a case or default label opens stays
+  // on the label's line (`case 1: {`); the default ends the line after the
+  // label's ':'.
+  static constexpr bool label_brace_stays_on_line = true;
   // With -b the outermost template head ends its line, and a requires
   // clause the input ended with its line keeps its own line; the default
   // joins them with the declaration.
@@ -269,6 +273,7 @@ struct DefaultMode {
   static constexpr bool keeps_input_paragraphs = false;
   static constexpr bool else_joins_close_brace = false;
   static constexpr bool class_brace_keeps_declarators = false;
+  static constexpr bool label_brace_stays_on_line = false;
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool keeps_regions = false;
 };

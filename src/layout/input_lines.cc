@@ -149,6 +149,11 @@ bool brace_keeps_declarator(const LayoutState* s, const Token* next) {
   return (role == ROLE_CLASS || role == ROLE_ENUM) && next->kind == TK_WORD;
 }
 
+template <class Mode>
+bool label_keeps_brace(const LayoutState* s, const Token* next) {
+  return Mode::label_brace_stays_on_line && s->lines_as_read && s->opt_brace_same_line && next->kind == '{';
+}
+
 void keep_brace_lines(LayoutState* s, bool keeps) {
   if (keeps)
     s->lines_watch |= LINES_KEPT_BRACE;
@@ -178,3 +183,5 @@ template bool comment_ends_brace_line<ModernMode>(const LayoutState*, const Toke
 template int comment_keeps_input_place<ModernMode>(LayoutState*);
 template bool brace_joins_next<ModernMode>(const LayoutState*, const Token*);
 template bool brace_keeps_declarator<ModernMode>(const LayoutState*, const Token*);
+template bool label_keeps_brace<DefaultMode>(const LayoutState*, const Token*);
+template bool label_keeps_brace<ModernMode>(const LayoutState*, const Token*);

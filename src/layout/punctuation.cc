@@ -112,7 +112,7 @@ void colon_rule(LayoutState* s) {
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
     emit_token<Mode>(s, s->cur);
-    if (s->opt_reformat) s->pending_newlines = 1;
+    if (s->opt_reformat && !label_keeps_brace<Mode>(s, next_token<Mode>(s))) s->pending_newlines = 1;
     return;
   }
   emit_token<Mode>(s, s->cur);

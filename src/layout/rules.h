@@ -96,6 +96,9 @@ bool brace_joins_next(const LayoutState* state, const Token* next);
 // on its line: `} Name;` of a typedef, `} u;` of a member union.
 template <class Mode>
 bool brace_keeps_declarator(const LayoutState* state, const Token* next);
+// Whether a label's ':' keeps the '{' after it on its line (under -l).
+template <class Mode>
+bool label_keeps_brace(const LayoutState* state, const Token* next);
 // Notes whether the innermost open brace keeps the input's lines; after a
 // '}', from the brace now innermost.
 void keep_brace_lines(LayoutState* state, bool keeps);
