@@ -280,6 +280,7 @@ TEST(ModernConventions, KeywordsAndMembersMidStatement) {
 
 // Past the 64 open brackets the layout keeps, each reads as neutral: what
 // stands inside is tight, and its closers close nothing but their depth.
+// The line is past column 80, so -m breaks it after the '+'.
 TEST(ModernConventions, PastTheBracketStack) {
   std::string open(66, '('), close(66, ')');
   std::string input = "x = " + open + "a [i] + p -> q" + close + ";\nint y;\n";
@@ -287,7 +288,7 @@ TEST(ModernConventions, PastTheBracketStack) {
     Options options;
     std::string expected;
   } cases[] = {
-      {{"-m"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      {{"-m"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
       {{"-m", "-x"}, "x=" + open + "a[i]+p->q" + close + ";\nint y;\n"},
   };
   for (const auto& c : cases) {
