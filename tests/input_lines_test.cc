@@ -82,9 +82,18 @@ TEST(InputLines, ListsAndEnums) {
 }
 
 // The '}' of a class's, union's or enum's body keeps what it declares on
-// its line; a function's body, a namespace's or a block's does not.
-TEST(InputLines, DeclaratorsAfterClassBodies) {
+// its line, and a compound requirement's its '->' or noexcept; a
+// function's body, a namespace's or a block's ends its line.
+TEST(InputLines, WhatStaysAfterAClosingBrace) {
   expect_rows({
+      {"a compound requirement's '->' and noexcept stay after its '}'",
+       "template <class T>\nconcept C = requires(T t) {\n    { t.f() } -> std::same_as<int>;\n    { t.g() } noexcept;\n"
+       "    {\n        t.h()\n    } noexcept -> X;\n};\n",
+       "template <class T>\nconcept C = requires(T t) {\n    { t.f() } -> std::same_as<int>;\n    { t.g() } noexcept;\n"
+       "    {\n        t.h()\n    } noexcept -> X;\n};\n",
+       "template <class T>\nconcept C = requires(T t)\n{\n    { t.f() } -> std::same_as<int>;\n    { t.g() } noexcept;\n"
+       "    {\n        t.h()\n    } noexcept -> X;\n};\n",
+       true},
       {"a typedef's name, declarators and a member union's name stay after the '}'",
        "typedef struct {\n    int a;\n} Name;\nstruct B {\n    int x;\n} b, *pb;\nclass C {\n    union {\n        int i;\n"
        "        float f;\n    } u;\n    enum {\n        A,\n        B\n    } e;\n};\n",

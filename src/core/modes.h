@@ -196,6 +196,10 @@ struct ModernMode {
   // declared after it on its line (`} Name;`, `} u;`); the default ends the
   // line after the '}'.
   static constexpr bool class_brace_keeps_declarators = true;
+  // With -b the '}' of a compound requirement keeps what follows it on its
+  // line (`{ t.f() } -> std::same_as<int>;`, `{ t.g() } noexcept;`); the
+  // default ends the line after the '}'.
+  static constexpr bool requirement_brace_keeps_its_line = true;
   // With -b -l the '{' of a block that a case or default label opens stays
   // on the label's line (`case 1: {`); the default ends the line after the
   // label's ':'.
@@ -273,6 +277,7 @@ struct DefaultMode {
   static constexpr bool keeps_input_paragraphs = false;
   static constexpr bool else_joins_close_brace = false;
   static constexpr bool class_brace_keeps_declarators = false;
+  static constexpr bool requirement_brace_keeps_its_line = false;
   static constexpr bool label_brace_stays_on_line = false;
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool keeps_regions = false;

@@ -83,6 +83,8 @@ void close_brace_rule(LayoutState* s) {
       ends_line = false;
       s->after_close_brace = 0;
     }
+  if constexpr (Mode::requirement_brace_keeps_its_line)
+    if (ends_line && requirement_keeps_its_line<Mode>(s, next_token<Mode>(s))) ends_line = false;
   if (ends_line) s->pending_newlines = s->brace_depth == 0 ? 2 : 1;
   emit_token<Mode>(s, s->cur);
 }

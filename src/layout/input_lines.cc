@@ -150,6 +150,13 @@ bool brace_keeps_declarator(const LayoutState* s, const Token* next) {
 }
 
 template <class Mode>
+bool requirement_keeps_its_line(const LayoutState* s, const Token* next) {
+  if (!Mode::requirement_brace_keeps_its_line || !s->lines_as_read || s->layout.cur_role != ROLE_BLOCK) return false;
+  // Only a compound requirement's '}' has a '->' or noexcept after it.
+  return next->kind == TK_ARROW || (next->kind == TK_WORD && next->length == 8 && memcmp(next->text, "noexcept", 8) == 0);
+}
+
+template <class Mode>
 bool label_keeps_brace(const LayoutState* s, const Token* next) {
   return Mode::label_brace_stays_on_line && s->lines_as_read && s->opt_brace_same_line && next->kind == '{';
 }
@@ -183,5 +190,6 @@ template bool comment_ends_brace_line<ModernMode>(const LayoutState*, const Toke
 template int comment_keeps_input_place<ModernMode>(LayoutState*);
 template bool brace_joins_next<ModernMode>(const LayoutState*, const Token*);
 template bool brace_keeps_declarator<ModernMode>(const LayoutState*, const Token*);
+template bool requirement_keeps_its_line<ModernMode>(const LayoutState*, const Token*);
 template bool label_keeps_brace<DefaultMode>(const LayoutState*, const Token*);
 template bool label_keeps_brace<ModernMode>(const LayoutState*, const Token*);

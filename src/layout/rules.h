@@ -96,6 +96,10 @@ bool brace_joins_next(const LayoutState* state, const Token* next);
 // on its line: `} Name;` of a typedef, `} u;` of a member union.
 template <class Mode>
 bool brace_keeps_declarator(const LayoutState* state, const Token* next);
+// Whether the '}' of a compound requirement keeps the '->' or noexcept
+// after it on its line.
+template <class Mode>
+bool requirement_keeps_its_line(const LayoutState* state, const Token* next);
 // Whether a label's ':' keeps the '{' after it on its line (under -l).
 template <class Mode>
 bool label_keeps_brace(const LayoutState* state, const Token* next);
