@@ -142,6 +142,8 @@ bool brace_joins_next(const LayoutState*, const Token* next) {
   return next->length == 5 && memcmp(w, "while", 5) == 0 && next->after_gap == 0;
 }
 
+// A name after a class's body is what the declaration declares, as a
+// typedef's or a member union's.
 template <class Mode>
 bool brace_keeps_declarator(const LayoutState* s, const Token* next) {
   if (!Mode::class_brace_keeps_declarators || !s->lines_as_read) return false;
@@ -191,5 +193,4 @@ template int comment_keeps_input_place<ModernMode>(LayoutState*);
 template bool brace_joins_next<ModernMode>(const LayoutState*, const Token*);
 template bool brace_keeps_declarator<ModernMode>(const LayoutState*, const Token*);
 template bool requirement_keeps_its_line<ModernMode>(const LayoutState*, const Token*);
-template bool label_keeps_brace<DefaultMode>(const LayoutState*, const Token*);
 template bool label_keeps_brace<ModernMode>(const LayoutState*, const Token*);

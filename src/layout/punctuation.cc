@@ -112,7 +112,9 @@ void colon_rule(LayoutState* s) {
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
     emit_token<Mode>(s, s->cur);
-    if (s->opt_reformat && !label_keeps_brace<Mode>(s, next_token<Mode>(s))) s->pending_newlines = 1;
+    bool keeps_brace = false;
+    if constexpr (Mode::label_brace_stays_on_line) keeps_brace = label_keeps_brace<Mode>(s, next_token<Mode>(s));
+    if (s->opt_reformat && !keeps_brace) s->pending_newlines = 1;
     return;
   }
   emit_token<Mode>(s, s->cur);
