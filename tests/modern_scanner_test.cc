@@ -107,6 +107,11 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
       {"one character before a digit, a blank, a bracket or the input's end", "-1 + (x) *(y)<)!",
        {{O, "-"}, {N, "1"}, {O, "+"}, {'(', "("}, {W, "x"}, {')', ")"}, {TK_STAR, "*"}, {'(', "("},
         {W, "y"}, {')', ")"}, {O, "<"}, {')', ")"}, {O, "!"}}},
+      {"'::', '->', '.' and ':' before what may lengthen them, or not", "a::b c->d e->*f g.h .5 i.*j k:l m::*n o->\\\n*p q:>",
+       {{W, "a"}, {SC, "::"}, {W, "b"}, {W, "c"}, {AR, "->"}, {W, "d"}, {W, "e"}, {AR, "->*"}, {W, "f"},
+        {W, "g"}, {D, "."}, {W, "h"}, {N, ".5"}, {W, "i"}, {D, ".*"}, {W, "j"}, {W, "k"}, {CO, ":"},
+        {W, "l"}, {W, "m"}, {SC, "::"}, {TK_STAR, "*"}, {W, "n"}, {W, "o"}, {AR, "->\\\n*"}, {W, "p"},
+        {W, "q"}, {O, ":>"}}},
       {"a splice after an operator's first character joins the rest", "a=\
 =b c<\
 <d e-\
@@ -297,9 +302,10 @@ TEST(ModernTokens, WhereTheRegionStepReadsTokens) {
         {"(", 6, 6, 21, 22}, {"*", 7, 7, 23, 24}, {"\"s\"", 8, 8, 26, 29}}},
       {"a token over lines, and the next line's first", "/* a\n b */ x\ny",
        {{"/* a\n b */", 1, 2, 0, 10}, {"y", 3, 3, 13, 14}}},
-      {"after a marker, every token, line ends too", "// plim off\nx = -y;\n",
-       {{"// plim off", 1, 1, 0, 11}, {"\n", 1, 1, 11, 12}, {"x", 2, 2, 12, 13}, {"=", 2, 2, 14, 15},
-        {"-", 2, 2, 16, 17}, {"y", 2, 2, 17, 18}, {";", 2, 2, 18, 19}, {"\n", 2, 2, 19, 20}}},
+      {"after a marker, every token, line ends too; a line comment takes its own",
+       "// plim off\n\nx = -y;\n",
+       {{"// plim off", 1, 1, 0, 12}, {"\n", 2, 2, 12, 13}, {"x", 3, 3, 13, 14}, {"=", 3, 3, 15, 16},
+        {"-", 3, 3, 17, 18}, {"y", 3, 3, 18, 19}, {";", 3, 3, 19, 20}, {"\n", 3, 3, 20, 21}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
