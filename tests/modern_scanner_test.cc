@@ -96,6 +96,31 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
        {{S, "\"a\""}, {W, "min2"}, {S, "\"b\""}, {W, "ifx"}, {S, "\"c\"y"}}},
       {"a sign only after e, E, p or P", "0x1f+2 1_e+2", {{N, "0x1f"}, {O, "+"}, {N, "2"},
                                                          {N, "1_e+2"}}},
+      {"an operator of one character before what cannot lengthen it, and the longer ones",
+       "a=b==c!d!=e^f^=g+h++i-j--k->l&m&&n|o||p<q<<r>s>>t*u*=v~w?x:y",
+       {{W, "a"}, {O, "="}, {W, "b"}, {O, "=="}, {W, "c"}, {O, "!"}, {W, "d"}, {O, "!="}, {W, "e"},
+        {O, "^"}, {W, "f"}, {O, "^="}, {W, "g"}, {O, "+"}, {W, "h"}, {TK_INCDEC, "++"}, {W, "i"},
+        {O, "-"}, {W, "j"}, {TK_INCDEC, "--"}, {W, "k"}, {AR, "->"}, {W, "l"}, {O, "&"}, {W, "m"},
+        {O, "&&"}, {W, "n"}, {O, "|"}, {W, "o"}, {O, "||"}, {W, "p"}, {O, "<"}, {W, "q"}, {O, "<<"},
+        {W, "r"}, {O, ">"}, {W, "s"}, {O, ">>"}, {W, "t"}, {TK_STAR, "*"}, {W, "u"}, {O, "*="},
+        {W, "v"}, {O, "~"}, {W, "w"}, {O, "?"}, {W, "x"}, {CO, ":"}, {W, "y"}}},
+      {"one character before a digit, a blank, a bracket or the input's end", "-1 + (x) *(y)<)!",
+       {{O, "-"}, {N, "1"}, {O, "+"}, {'(', "("}, {W, "x"}, {')', ")"}, {TK_STAR, "*"}, {'(', "("},
+        {W, "y"}, {')', ")"}, {O, "<"}, {')', ")"}, {O, "!"}}},
+      {"'::', '->', '.' and ':' before what may lengthen them, or not", "a::b c->d e->*f g.h .5 i.*j k:l m::*n o->\\\n*p q:>",
+       {{W, "a"}, {SC, "::"}, {W, "b"}, {W, "c"}, {AR, "->"}, {W, "d"}, {W, "e"}, {AR, "->*"}, {W, "f"},
+        {W, "g"}, {D, "."}, {W, "h"}, {N, ".5"}, {W, "i"}, {D, ".*"}, {W, "j"}, {W, "k"}, {CO, ":"},
+        {W, "l"}, {W, "m"}, {SC, "::"}, {TK_STAR, "*"}, {W, "n"}, {W, "o"}, {AR, "->\\\n*"}, {W, "p"},
+        {W, "q"}, {O, ":>"}}},
+      {"a splice after an operator's first character joins the rest", "a=\
+=b c<\
+<d e-\
+>f",
+       {{W, "a"}, {O, "=\
+="}, {W, "b"}, {W, "c"}, {O, "<\
+<"}, {W, "d"}, {W, "e"},
+        {AR, "-\
+>"}, {W, "f"}}},
       {"digraphs", "<% a<:1:> %> %:%: <::b", {{O, "<%"}, {W, "a"}, {O, "<:"}, {N, "1"},
                                                 {O, ":>"}, {O, "%>"}, {O, "%:%:"}, {O, "<"},
                                                 {SC, "::"}, {W, "b"}}},
@@ -225,6 +250,66 @@ TEST(ModernTokens, WhereEachTokenStarts) {
     long last_line = 0;
     EXPECT_EQ(placed_tokens(c.input, &last_line), c.expected);
     EXPECT_EQ(last_line, c.last_line);
+  }
+}
+
+// Where the region step reads the tokens it is told of (TOKEN_REGION_STEP)
+// begin and end: their first and last input lines and offsets. Without a
+// marker it is told of the first token and of each that begins a line
+// after one that ended it, whatever the token; after one, of every token.
+struct Noted {
+  std::string text;
+  long first_line, last_line;
+  long long in_begin, in_end;
+  bool operator==(const Noted& o) const {
+    return text == o.text && first_line == o.first_line && last_line == o.last_line &&
+           in_begin == o.in_begin && in_end == o.in_end;
+  }
+};
+
+void PrintTo(const Noted& n, std::ostream* os) {
+  *os << "\"" << (n.text == "\n" ? "\\n" : n.text) << "\" lines " << n.first_line << "-" << n.last_line
+      << " bytes " << n.in_begin << "-" << n.in_end;
+}
+
+std::vector<Noted> noted_tokens(const std::string& input) {
+  auto scan = std::make_unique<ScanState>();
+  in_open_memory(&scan->input, input.data(), input.size());
+  scanner_reset(scan.get(), 8, false, false);
+  scan->notes_regions = 1;
+  auto t = std::make_unique<Token>();
+  token_init(t.get());
+  std::vector<Noted> tokens;
+  for (size_t i = 0; i <= input.size() + 1; i++) {
+    scan_token<ModernMode>(scan.get(), t.get());
+    if (t->kind == TK_EOF || t->kind == TK_ERROR) break;
+    if (t->flags & TOKEN_REGION_STEP)
+      tokens.push_back({std::string(t->text, static_cast<size_t>(t->length)), t->first_line, t->last_line,
+                        t->in_begin, t->in_end});
+  }
+  token_release_text(t.get());
+  return tokens;
+}
+
+TEST(ModernTokens, WhereTheRegionStepReadsTokens) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<Noted> expected;
+  } cases[] = {
+      {"the first token of each line, of any kind", "a = b;\n  c(d);\n\n)\n=x\n(\n*p\n\"s\" t",
+       {{"a", 1, 1, 0, 1}, {"c", 2, 2, 9, 10}, {")", 4, 4, 16, 17}, {"=", 5, 5, 18, 19},
+        {"(", 6, 6, 21, 22}, {"*", 7, 7, 23, 24}, {"\"s\"", 8, 8, 26, 29}}},
+      {"a token over lines, and the next line's first", "/* a\n b */ x\ny",
+       {{"/* a\n b */", 1, 2, 0, 10}, {"y", 3, 3, 13, 14}}},
+      {"after a marker, every token, line ends too; a line comment takes its own",
+       "// plim off\n\nx = -y;\n",
+       {{"// plim off", 1, 1, 0, 12}, {"\n", 2, 2, 12, 13}, {"x", 3, 3, 13, 14}, {"=", 3, 3, 15, 16},
+        {"-", 3, 3, 17, 18}, {"y", 3, 3, 18, 19}, {";", 3, 3, 19, 20}, {"\n", 3, 3, 20, 21}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(noted_tokens(c.input), c.expected);
   }
 }
 

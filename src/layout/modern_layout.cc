@@ -914,9 +914,10 @@ static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
   if (s->opt_strip) return true;
+  if (!blank) return false;
   if constexpr (ModernMode::breaks_where_readers_break)
     if (reader_place_rank(s, t) == 0) return false;
-  return blank && line_may_end_at_place(s, t);
+  return line_may_end_at_place(s, t);
 }
 
 static bool writer_line_may_end(const WriterState* w, const Token* t, bool blank) {

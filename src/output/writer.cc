@@ -136,17 +136,8 @@ void emit_measured_text(WriterState* s, const char* text, int width) {
   emit_text_range(s, text, width, end);
 }
 
-void emit_joined(WriterState* s, const Token* t) {
+void emit_joined_slow(WriterState* s, const Token* t) {
   if (t->flags & TOKEN_VERBATIM) return emit_verbatim(s, t, false, false);
-  // A text of one line with room for it in the block goes in one move: the
-  // bytes and column write_lines_from gives it.
-  OutStream* out = &s->output;
-  if (t->width == t->length && t->width < TOKEN_TEXT_SIZE && out->end - out->pos >= TOKEN_TEXT_SIZE + 64) {
-    out->pos = copy_text(out->pos, t->text, t->width);
-    s->out_column = cap_int16(s->out_column + t->width);
-    apply_level_change(s);
-    return;
-  }
   write_lines_from(s, t->text, t->width, t->text + t->length, s->out_column);
 }
 

@@ -94,9 +94,9 @@ int write_indentation(WriterState* w, const char* text, int width);
 // levels beyond those that fit in 40 add 2 each; 60 at most.
 int level_columns(const WriterState* w, int levels);
 
-// Writes text right where the output stands, with no wrap and no
-// indentation: the token that a splice joins to the one before.
-void emit_joined(WriterState* w, const Token* token);
+// emit_joined for a token of more than one line, a verbatim one, or one
+// with no room for it in the block.
+void emit_joined_slow(WriterState* w, const Token* token);
 
 // Writes a blank right where the output stands, never wrapped: before a
 // token that must continue the line.
@@ -247,6 +247,22 @@ PLIM_INLINE void emit_token(WriterState* w, const Token* token) {
 PLIM_INLINE void apply_level_change(WriterState* w) {
   if (w->level_change != 0) w->level = add_to_level(w->level, w->level_change);
   w->level_change = 0;
+}
+
+// Writes text right where the output stands, with no wrap and no
+// indentation: the token that a splice joins to the one before, or one
+// that must continue a line. A text of one line with room for it in the
+// block goes in one move: the bytes and column emit_joined_slow gives it.
+PLIM_INLINE void emit_joined(WriterState* w, const Token* t) {
+  OutStream* out = &w->output;
+  if (!(t->flags & TOKEN_VERBATIM) && t->width == t->length && t->width < TOKEN_TEXT_SIZE &&
+      out->end - out->pos >= TOKEN_TEXT_SIZE + 64) {
+    out->pos = copy_text(out->pos, t->text, t->width);
+    w->out_column = cap_int16(w->out_column + t->width);
+    apply_level_change(w);
+    return;
+  }
+  emit_joined_slow(w, t);
 }
 
 // The levels write_at_column_0 lowers the block level by; LEVEL_LIMIT

@@ -1,10 +1,13 @@
 // A short way through -m's scan for the commonest tokens: a plain name, one
-// of ) { } [ ] ; , and a line end that is a token, with nothing but spaces
-// before it in the block in hand. It tests everything before it stores
-// anything, and leaves any other token, whole and from the same place, to
-// the full scan. For a token it takes it leaves what the full scan would:
-// the same text, kind, length, width, start column, gap, flags and dropped
-// lines, and the same position, line, columns and line_has_code after it.
+// of ) { } [ ] ; , a '(' right after the token before, an operator of one
+// character that nothing after it in hand could lengthen, and a line end
+// that is a token, with nothing but spaces before it in the block in hand.
+// It tests everything before it stores anything, and leaves any other
+// token, whole and from the same place, to the full scan. For a token it
+// takes it leaves what the full scan would: the same text, kind, length,
+// width, start column, gap, flags and dropped lines, the region step's
+// start notes, and the same position, line, columns and line_has_code
+// after it.
 #ifndef PLIM_TOKENS_MODERN_FAST_SCAN_H
 #define PLIM_TOKENS_MODERN_FAST_SCAN_H
 
@@ -52,12 +55,39 @@ static PLIM_INLINE const unsigned char* take_plain_name(Token* t, const unsigned
 #endif
 }
 
+// The kind the full scan gives an operator of one character followed by
+// next, which cannot lengthen it (a letter, digit, '_', blank or bracket,
+// in hand: no splice, digraph or comment); 0 where the full scan must read.
+static PLIM_INLINE int plain_operator_kind(int ch, int next) {
+  bool ends = (char_classes.of[next] & CC_WORD) || next == ' ' || next == '(' || next == ')';
+  switch (ch) {
+    case '~':
+    case '?':
+      return TK_OPERATOR;
+    case '=':
+    case '!':
+    case '^':
+    case '+':
+    case '-':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
+      return ends ? int{TK_OPERATOR} : 0;
+    case '*':
+      return ends ? int{TK_STAR} : 0;
+    default:
+      return 0;
+  }
+}
+
 // Scans the token at the input's position when it is one of the short
 // way's; returns false, having changed nothing, for any other.
 static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
   // -x drops comments in a loop of its own; a lone backslash marks the
   // token after it.
   if (sc->opt_strip || sc->after_lone_backslash) return false;
+  bool noted = sc->note_next;
   const unsigned char* begin = sc->input.pos;
   SpaceSpan span = {begin, sc->input.end};
   skip_spaces(&span);
@@ -70,7 +100,7 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
     after = take_plain_name(t, p, end);
     if (!after) return false;
     sc->line_has_code = 1;
-  } else if (is_plain_single(ch)) {
+  } else if (is_plain_single(ch) || (ch == '(' && p == begin)) {
     t->kind = static_cast<TokenKind>(ch);
     t->text[0] = static_cast<char>(ch);
     t->text[1] = 0;
@@ -89,8 +119,22 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
     t->length = 1;
     t->width = 0;
     sc->line_has_code = 0;
+  } else if (int kind = p + 1 < end ? plain_operator_kind(ch, p[1]) : 0) {
+    t->kind = static_cast<TokenKind>(kind);
+    t->text[0] = static_cast<char>(ch);
+    t->text[1] = 0;
+    t->length = t->width = 1;
+    sc->line_has_code = 1;
+    after = p + 1;
   } else {
     return false;
+  }
+  // Where a token the region step notes begins, as the full scan notes it;
+  // there a line end's read sets note_next before the token's start.
+  if (noted || t->kind == TK_NEWLINE) {
+    t->first_line = t->kind == TK_NEWLINE ? sc->line - 1 : sc->line;
+    t->in_begin = in_offset(&sc->input, p);
+    sc->start_noted = 1;
   }
   t->start_column = cap_int16(column_at(sc, p + 1));
   t->after_gap = 0;

@@ -1120,9 +1120,7 @@ __attribute__((noinline)) void scan_full(ScanState* sc, Token* token) {
 
 template <>
 void scan_token<ModernMode>(ScanState* sc, Token* token) {
-  // A token the region step notes takes the full scan, which notes where
-  // it begins.
-  if (sc->note_next || !scan_plain_token(sc, token)) scan_full(sc, token);
+  if (!scan_plain_token(sc, token)) scan_full(sc, token);
   // A line end tells the step nothing but that the next token begins a
   // line, which note_next then still says.
   if (sc->note_next && (token->kind != TK_NEWLINE || sc->regions_seen)) note_region_token(sc, token);
