@@ -156,6 +156,11 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"a template head kept, its declaration formatted", "// plim off\ntemplate <class T>\n// plim on\n  void f(T);\n"},
       {"a control line kept, its brace formatted",
        "void g() {\n// plim off\n  while (x)\n// plim on\n    {\n      y();\n    }\n}\n"},
+      {"a namespace's first line holds the off",
+       "namespace n {\n  int a; // plim off\n// plim on\nint x;\n}\n"},
+      {"a switch's first label holds the off",
+       "void f() {\nswitch (x) {\n  case 1: // plim off\n    y();\n// plim on\ncase 2: z();\n}\n}\n"},
+      {"a class's first label holds the off", "class A {\n  public: // plim off\n    int a;\n// plim on\npublic:\n int b;\n};\n"},
       {"habits shown only inside a region", "// plim off\nvoid f( int *p );\n// plim on\nvoid g(int* q);\nvoid h( int &r );\n"},
   };
   for (const RegionCase& c : cases)

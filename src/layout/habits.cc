@@ -4,6 +4,8 @@
 // uses, so it finds the same habit.
 #include "layout/modern_layout.h"
 
+#include <cstring>
+
 bool habit_open(const LayoutContext* c, int habit) {
   const Habit* h = &c->habits[habit];
   return h->yes + h->no < HABIT_VOTES;
@@ -58,6 +60,25 @@ void take_back_votes(LayoutContext* c, long from_line) {
       h->no--;
   }
   c->votes_cast = static_cast<uint8_t>(kept);
+  // The bodies those lines placed go back to the habit so far, as a body
+  // whose first line is kept from the start goes.
+  while (c->bodies_placed > 0 && c->placed[c->bodies_placed - 1].line >= from_line) {
+    const PlacedBody* p = &c->placed[--c->bodies_placed];
+    OpenBracket* b = &c->brackets[p->depth];
+    if (p->depth > c->depth || b->open_line != p->open_line) continue;
+    b->body_level = p->body_level;
+    b->flags = static_cast<uint8_t>(p->flags & ~BRACKET_VOTE_PENDING);
+  }
+}
+
+void note_placed_body(LayoutContext* c, const OpenBracket* b) {
+  if (c->depth > LAYOUT_STACK_DEPTH) return;  // past the stack: no bracket to put back
+  if (c->bodies_placed == PLACED_BODIES) {
+    memmove(c->placed, c->placed + 1, sizeof c->placed - sizeof c->placed[0]);
+    c->bodies_placed--;
+  }
+  c->placed[c->bodies_placed++] =
+      PlacedBody{current_line(c), b->open_line, c->depth, b->body_level, b->flags};
 }
 
 // The access labels' three forms are one habit each; a use votes yes for

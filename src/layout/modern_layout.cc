@@ -53,6 +53,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
       b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
       return;
     }
+    note_placed_body(c, b);
     bool indented = column > b->head_column;
     vote(c, HABIT_NAMESPACE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 1 : 0));
@@ -64,6 +65,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
       b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
       return;
     }
+    note_placed_body(c, b);
     bool indented = column > b->head_column;
     vote(c, HABIT_CASE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 2 : 1));
@@ -83,6 +85,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     }
     // Against the output's step at the class's level, which past column 40
     // is narrower than the indent width: a second run reads that step.
+    note_placed_body(c, b);
     int in = column - b->head_column;
     int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
     int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
