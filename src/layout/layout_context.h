@@ -170,6 +170,15 @@ struct PlacedBody {
 };
 enum { PLACED_BODIES = 8 };
 
+// A line whose level, or brace's half level, its own column's vote set:
+// a template head's declaration, a head colon, a control's brace. When the
+// line is found to be kept later, it goes by the habit so far instead.
+struct PlacedLine {
+  long line;      // the input line of the vote; 0: none
+  int16_t depth;  // the stack's depth then
+  uint8_t yes;    // the form its column showed
+};
+
 struct LayoutState;
 struct Reading;
 
@@ -257,6 +266,9 @@ struct LayoutContext {
   CastVote cast[HABIT_COUNT * HABIT_VOTES];  // each habit takes HABIT_VOTES at most
   uint8_t bodies_placed;       // entries in placed, the latest last
   PlacedBody placed[PLACED_BODIES];
+  PlacedLine template_placed;  // the last line placed by HABIT_TEMPLATE_INDENT's vote
+  PlacedLine colon_placed;     // ... by HABIT_COLON_INDENT's
+  PlacedLine brace_placed;     // the last brace made half by HABIT_BRACE_INDENT's
 };
 
 // Stages of an operator function's name: operator, then its symbol or

@@ -126,6 +126,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
     if (votes && habit_open(c, HABIT_TEMPLATE_INDENT) && !casts_no_vote(c, c->template_line)) {
       indented = column > c->template_column;
       vote(c, HABIT_TEMPLATE_INDENT, indented);
+      note_placed_line(c, &c->template_placed, c->depth, indented);
     } else {
       indented = c->habits_read && habit_of(c, HABIT_TEMPLATE_INDENT) == HABIT_YES;
     }
@@ -143,6 +144,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
         !casts_no_vote(c, c->decl_line)) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
+      note_placed_line(c, &c->colon_placed, c->depth, indented);
     } else if (c->habits_read) {
       indented = habit_of(c, HABIT_COLON_INDENT) != HABIT_NO;
     }
@@ -167,6 +169,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
         !casts_no_vote(c, control_brace ? c->control_line : c->decl_line)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
       vote(c, HABIT_BRACE_INDENT, c->brace_half);
+      note_placed_line(c, &c->brace_placed, c->depth + 1, c->brace_half);
     } else {
       c->brace_half = habit_of(c, HABIT_BRACE_INDENT) == HABIT_YES;
     }

@@ -224,6 +224,9 @@ void take_back_votes(LayoutContext* c, long from_line);
 // Notes b's body before its first line's column places it, for
 // take_back_votes.
 void note_placed_body(LayoutContext* c, const OpenBracket* b);
+// Notes in p the line whose column's vote placed it, at the stack's depth,
+// and the form it showed, for take_back_votes.
+void note_placed_line(LayoutContext* c, PlacedLine* p, int depth, bool yes);
 // The access labels' habit: one of HABIT_ACCESS_*, or HABIT_COUNT for none.
 int access_habit(const LayoutContext* c);
 void vote_access(LayoutContext* c, int habit, long reference_line);
