@@ -172,6 +172,8 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
        "namespace a\n{\n  namespace b /* plim off */\n// plim on\n    {\n    int x;\n    }\n}\n"},
       {"a class opened on its namespace's first line holds the off",
        "namespace {\n  struct S { /* plim off */\n    S() {  // plim on\n      f();\n    }\n  };\n}\n"},
+      {"a template head opened on its namespace's first line holds the off",
+       "namespace n\n{\n  template<typename T, /* plim off */\n    typename U>\n// plim on\n    void f(T, U);\n}\n"},
       {"a class head after a template head holds the off",
        "template <int N>\n    class C  // plim off\n    {\n// plim on\n      C(const C&) = delete;\n    };\n"},
       {"habits shown only inside a region", "// plim off\nvoid f( int *p );\n// plim on\nvoid g(int* q);\nvoid h( int &r );\n"},
