@@ -139,6 +139,30 @@ TEST(ZeroContextDiff, ReadsTheNewLinesOfEachFile) {
   }
 }
 
+// The new side's name as git writes it in a "+++" line: a name that holds
+// a blank ends in a tab, quoted or not.
+TEST(ZeroContextDiff, NamesAsGitWritesThem) {
+  const struct {
+    const char* line;
+    const char* path;
+  } cases[] = {
+      {"+++ b/a.cc", "a.cc"},
+      {"+++ b/sp ace.cc\t", "sp ace.cc"},
+      {"+++ \"b/\\303\\274 x.cc\"\t", "\xc3\xbc x.cc"},
+      {"+++ \"b/tab\\tx.cc\"", "tab\tx.cc"},
+      {"+++ \"b/a \\\"q\\\".cc\"\t", "a \"q\".cc"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ChangedLines> files;
+    std::string error;
+    ASSERT_TRUE(parse_zero_context_diff(std::string(c.line) + "\n@@ -1 +1,2 @@\n+x\n+y\n", &files, &error))
+        << c.line << ": " << error;
+    ASSERT_EQ(files.size(), 1u) << c.line;
+    EXPECT_EQ(files[0].path, c.path) << c.line;
+    EXPECT_EQ(files[0].ranges, (std::vector<LineRange>{{1, 2}})) << c.line;
+  }
+}
+
 TEST(RunProgram, CollectsOutputErrorsAndStatusWithoutAShell) {
   int here = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(here, 0);
@@ -176,15 +200,19 @@ TEST(RunProgram, ReadsTheLinesGitReportsChanged) {
   };
   git({"init", "-q"});
   std::ofstream(repo / "a.cc") << "1\n2\n3\n4\n5\n6\n7\n8\n9\n";
-  git({"add", "a.cc"});
+  std::ofstream(repo / "b c.cc") << "1\n";
+  git({"add", "a.cc", "b c.cc"});
   git({"commit", "-q", "-m", "first"});
   std::ofstream(repo / "a.cc") << "1\nTWO\n3\n4\nFIVE\nSIX\n7\n9\n";
+  std::ofstream(repo / "b c.cc") << "1\n2\n";
   git({"diff", "-U0", "--no-color", "--no-ext-diff", "--src-prefix=a/", "--dst-prefix=b/"});
   std::vector<ChangedLines> files;
   ASSERT_TRUE(parse_zero_context_diff(run.out, &files, &error)) << error;
-  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].path, "a.cc");
   EXPECT_EQ(merged_ranges(files[0].ranges), (std::vector<LineRange>{{2, 2}, {5, 6}}));
+  EXPECT_EQ(files[1].path, "b c.cc");
+  EXPECT_EQ(files[1].ranges, (std::vector<LineRange>{{2, 2}}));
   close(dir);
   std::filesystem::remove_all(repo);
 }

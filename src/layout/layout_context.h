@@ -158,6 +158,27 @@ struct CastVote {
   uint8_t yes;
 };
 
+// A brace's body as it stood before its first line's column placed it, so
+// that it can be put back when that line is found to be kept later: a kept
+// line shows no column, and the body goes by the habit so far.
+struct PlacedBody {
+  long line;       // the input line whose column placed it
+  long open_line;  // the brace's input line: the same bracket is still open
+  int16_t depth;   // its place on the stack
+  int16_t body_level;
+  uint8_t flags;
+};
+enum { PLACED_BODIES = 8 };
+
+// A line whose level, or brace's half level, its own column's vote set:
+// a template head's declaration, a head colon, a control's brace. When the
+// line is found to be kept later, it goes by the habit so far instead.
+struct PlacedLine {
+  long line;      // the input line of the vote; 0: none
+  int16_t depth;  // the stack's depth then
+  uint8_t yes;    // the form its column showed
+};
+
 struct LayoutState;
 struct Reading;
 
@@ -243,6 +264,11 @@ struct LayoutContext {
   long noted_end_line;         // the last line of the last token with TOKEN_REGION_STEP
   uint8_t votes_cast;          // entries in cast
   CastVote cast[HABIT_COUNT * HABIT_VOTES];  // each habit takes HABIT_VOTES at most
+  uint8_t bodies_placed;       // entries in placed, the latest last
+  PlacedBody placed[PLACED_BODIES];
+  PlacedLine template_placed;  // the last line placed by HABIT_TEMPLATE_INDENT's vote
+  PlacedLine colon_placed;     // ... by HABIT_COLON_INDENT's
+  PlacedLine brace_placed;     // the last brace made half by HABIT_BRACE_INDENT's
 };
 
 // Stages of an operator function's name: operator, then its symbol or

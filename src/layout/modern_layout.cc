@@ -53,6 +53,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
       b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
       return;
     }
+    note_placed_body(c, b);
     bool indented = column > b->head_column;
     vote(c, HABIT_NAMESPACE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 1 : 0));
@@ -64,6 +65,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
       b->flags &= static_cast<uint8_t>(~BRACKET_VOTE_PENDING);
       return;
     }
+    note_placed_body(c, b);
     bool indented = column > b->head_column;
     vote(c, HABIT_CASE_INDENT, indented);
     b->body_level = static_cast<int16_t>(b->statement_level + (indented ? 2 : 1));
@@ -83,6 +85,7 @@ static void vote_on_first_line(LayoutState* s, Reading* r) {
     }
     // Against the output's step at the class's level, which past column 40
     // is narrower than the indent width: a second run reads that step.
+    note_placed_body(c, b);
     int in = column - b->head_column;
     int step = level_columns(s, b->statement_level + 1) - level_columns(s, b->statement_level);
     int habit = in <= 0 ? HABIT_ACCESS_AT_CLASS : in < step ? HABIT_ACCESS_HALF : HABIT_ACCESS_INDENTED;
@@ -123,6 +126,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
     if (votes && habit_open(c, HABIT_TEMPLATE_INDENT) && !casts_no_vote(c, c->template_line)) {
       indented = column > c->template_column;
       vote(c, HABIT_TEMPLATE_INDENT, indented);
+      note_placed_line(c, &c->template_placed, c->depth, indented);
     } else {
       indented = c->habits_read && habit_of(c, HABIT_TEMPLATE_INDENT) == HABIT_YES;
     }
@@ -140,6 +144,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
         !casts_no_vote(c, c->decl_line)) {
       indented = column > c->decl_line_column;
       vote(c, HABIT_COLON_INDENT, indented);
+      note_placed_line(c, &c->colon_placed, c->depth, indented);
     } else if (c->habits_read) {
       indented = habit_of(c, HABIT_COLON_INDENT) != HABIT_NO;
     }
@@ -164,6 +169,7 @@ static void place_by_habits(LayoutState* s, Reading* r) {
         !casts_no_vote(c, control_brace ? c->control_line : c->decl_line)) {
       c->brace_half = column > (control_brace ? c->control_column : c->decl_line_column);
       vote(c, HABIT_BRACE_INDENT, c->brace_half);
+      note_placed_line(c, &c->brace_placed, c->depth + 1, c->brace_half);
     } else {
       c->brace_half = habit_of(c, HABIT_BRACE_INDENT) == HABIT_YES;
     }

@@ -218,9 +218,15 @@ long input_line(const LayoutContext* c, const Token* t);
 // Whether an earlier input line, whose column a use is read against, is at
 // or before the last kept line: it gives no column then.
 bool reference_kept(const LayoutContext* c, long line);
-// Takes back the votes cast from input line from_line on: those lines turned
-// out to be kept.
+// Takes back the votes cast from input line from_line on, and puts back the
+// bodies those lines placed (note_placed_body): they turned out to be kept.
 void take_back_votes(LayoutContext* c, long from_line);
+// Notes b's body before its first line's column places it, for
+// take_back_votes.
+void note_placed_body(LayoutContext* c, const OpenBracket* b);
+// Notes in p the line whose column's vote placed it, at the stack's depth,
+// and the form it showed, for take_back_votes.
+void note_placed_line(LayoutContext* c, PlacedLine* p, int depth, bool yes);
 // The access labels' habit: one of HABIT_ACCESS_*, or HABIT_COUNT for none.
 int access_habit(const LayoutContext* c);
 void vote_access(LayoutContext* c, int habit, long reference_line);

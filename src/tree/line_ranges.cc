@@ -106,6 +106,9 @@ bool parse_zero_context_diff(const std::string& diff, std::vector<ChangedLines>*
       if (ends_with(" 120000") || ends_with(" 160000")) no_file = true;
     } else if (line.compare(0, 4, "+++ ") == 0) {
       std::string name = line.substr(4), path;
+      // Git ends a name that holds a blank with a tab; a tab of the name's
+      // own is written quoted, as \t.
+      if (!name.empty() && name.back() == '\t') name.pop_back();
       in_file = name != "/dev/null" && !no_file;
       if (!in_file) continue;
       if (!unquote(name, &path) || path.compare(0, 2, "b/") != 0) {
