@@ -166,6 +166,27 @@ TEST(LongLines, BrokenLinesReadBackTheSame) {
   }
 }
 
+// Where the output block ends never moves a break: a line whose places
+// are held across the last kilobyte of the 64 KB block, where it is
+// flushed, breaks as it does alone.
+TEST(LongLines, BreaksTheSameWhereverTheOutputBlockEnds) {
+  const std::string statement =
+      "    return _mm512_test_epi32_mask(__b, __b) | (_mm512_test_epi32_mask(__c, __c) << 16) | "
+      "(_ULLong(_mm512_test_epi32_mask(__d, __d)) << 32);\n";
+  std::string lines;
+  for (int i = 0; i < 9200; i++) lines += "int v;\n";
+  for (const Options& options : kModes) {
+    SCOPED_TRACE(options.size() == 1 ? "-m" : options.size() == 2 ? "-m -b" : "-m -b -l");
+    std::string input = in_function(statement);
+    std::string alone = formatted(input, options);
+    ASSERT_EQ(output_faults(input, alone, options), "");
+    for (int n = 1; n < 1300; n += 6) {
+      std::string filler = lines + "// " + std::string(static_cast<size_t>(n), 'c') + "\n";
+      ASSERT_EQ(formatted(filler + input, options), filler + alone) << n << " bytes of comment";
+    }
+  }
+}
+
 // Without -m the wrap stays where it was: before the token that passes
 // column 80, whatever it follows.
 TEST(LongLines, DefaultModeWrapsAsBefore) {

@@ -212,14 +212,35 @@ static void wrap_line(WriterState* s) {
 // columns and a token after it move there, never across a flush.
 enum { HELD_LINE_ROOM = 1024 };
 
+// Flushes the block but for the bytes from the first held place on, which
+// stay in it (at its start) to be broken later, so that where the block
+// ends never decides where a line breaks. A line longer than a quarter of
+// the block gives its places up instead. A region's hold before them is
+// kept as it stands.
+static void flush_keeping_held_line(WriterState* s) {
+  OutStream* out = &s->output;
+  if (s->held_count == 0) return out_flush(out);
+  unsigned char* from = out->block + s->held[0].at;
+  if (out->pos - from > OUT_BLOCK_SIZE / 4 || out->dropping) {
+    s->held_count = 0;
+    return out_flush(out);
+  }
+  unsigned char* region_hold = out->hold;
+  if (!region_hold || from < region_hold) out->hold = from;
+  long long base = out->base;
+  out_flush(out);
+  long long shift = out->base - base;
+  if (region_hold && region_hold > from) out->hold = region_hold - shift;
+  if (!region_hold) out->hold = nullptr;
+  for (int i = 0; i < s->held_count; i++) s->held[i].at = static_cast<int32_t>(s->held[i].at - shift);
+  // A region's hold too long to keep took the held line out of the block.
+  if (s->held_count > 0 && s->held[0].at < 0) s->held_count = 0;
+}
+
 void hold_place(WriterState* s) {
   if (s->held_count == HELD_PLACES) return;
   OutStream* out = &s->output;
-  if (out->end - out->pos < HELD_LINE_ROOM) {
-    // Flushed before a place is held, the block keeps the line from it.
-    if (s->held_count > 0) return;
-    out_flush(out);
-  }
+  if (out->end - out->pos < HELD_LINE_ROOM) flush_keeping_held_line(s);
   WriterState::HeldPlace* h = &s->held[s->held_count++];
   h->at = static_cast<int32_t>(out->pos - out->block);
   h->column = s->out_column;
@@ -242,7 +263,6 @@ static int held_place_to_break(const WriterState* s, const Token* t, bool blank)
   if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
   const OutStream* out = &s->output;
-  if (out->end - out->pos < LINE_WIDTH) return -1;
   for (int i = 0; i < s->held_count; i++) {
     const WriterState::HeldPlace* h = &s->held[i];
     if (s->place_depth > h->floor) continue;
@@ -328,6 +348,10 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     bool blank = s->blank_owed ||
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     if constexpr (Mode::breaks_where_readers_break) {
+      // Room for the token and the line ends and indentation breaks add,
+      // with the held line kept in the block.
+      if (s->held_count > 0 && s->output.end - s->output.pos < t->length + HELD_LINE_ROOM)
+        flush_keeping_held_line(s);
       if (s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
         // A continuation line still too long is broken again, as a second
         // run, which reads each line end as the input's, breaks it.
