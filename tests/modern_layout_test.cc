@@ -280,6 +280,9 @@ TEST(ModernConventions, KeywordsAndMembersMidStatement) {
 
 // Past the 64 open brackets the layout keeps, each reads as neutral: what
 // stands inside is tight, and its closers close nothing but their depth.
+// The line passes column 80 and is broken after the '+', the one place
+// held there (no line is broken at the '=' with the brackets opened after
+// it still open); the next line stands a level in. -x breaks no line.
 TEST(ModernConventions, PastTheBracketStack) {
   std::string open(66, '('), close(66, ')');
   std::string input = "x = " + open + "a [i] + p -> q" + close + ";\nint y;\n";
@@ -287,7 +290,9 @@ TEST(ModernConventions, PastTheBracketStack) {
     Options options;
     std::string expected;
   } cases[] = {
-      {{"-m"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      {{"-m"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
+      {{"-m", "-b"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
+      {{"-m", "-i8"}, "x = " + open + "a[i] +\n        p->q" + close + ";\nint y;\n"},
       {{"-m", "-x"}, "x=" + open + "a[i]+p->q" + close + ";\nint y;\n"},
   };
   for (const auto& c : cases) {
