@@ -116,6 +116,28 @@ TEST(LongLines, BreakWhereAReaderBreaks) {
        "    keep_bits(g(flag_values_here) & mask_of_the_bits_with_a_long_name_to_the_end_x);\n",
        "    keep_bits(g(flag_values_here) &\n"
        "        mask_of_the_bits_with_a_long_name_to_the_end_x);\n"},
+      {"before '>>' in a chain of them, not after",
+       "    std::cin >> first_value_to_read >> second_value_to_read >> third_value_to_read_x;\n",
+       "    std::cin >> first_value_to_read >> second_value_to_read\n"
+       "        >> third_value_to_read_x;\n"},
+      {"never next to '->' or '.': after the '=' before the member chain",
+       "    auto value = object_pointer->member_function_name().other_member_function_name_here();\n",
+       "    auto value =\n"
+       "        object_pointer->member_function_name().other_member_function_name_here();\n"},
+      {"never between a name and its '[': the first place after column 80",
+       "    values_in_the_table_with_a_long_name_here_and_there_and_more_of_it[first_index] = 1;\n",
+       "    values_in_the_table_with_a_long_name_here_and_there_and_more_of_it[first_index] =\n"
+       "        1;\n"},
+      {"a line a splice continues: at its last place, not right after the splice",
+       "    total = first_value_name +\\\nsecond_value_with_a_long_name + third_value_with_a_long_name + "
+       "fourth_value_and_more;\n",
+       "    total = first_value_name +\\\nsecond_value_with_a_long_name + third_value_with_a_long_name +\n"
+       "        fourth_value_and_more;\n"},
+      {"a name a splice parts: the same",
+       "    total = first_value_name + sec\\\nond_value_with_a_long_name + third_value_with_a_long_name + "
+       "fourth_value_and_more;\n",
+       "    total = first_value_name + sec\\\nond_value_with_a_long_name + third_value_with_a_long_name +\n"
+       "        fourth_value_and_more;\n"},
       {"the best place though the rest passes column 80: broken again after it",
        "    x = Num > Inline.Buckets && \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n",
        "    x =\n"
