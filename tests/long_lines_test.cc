@@ -116,6 +116,22 @@ TEST(LongLines, BreakWhereAReaderBreaks) {
        "    keep_bits(g(flag_values_here) & mask_of_the_bits_with_a_long_name_to_the_end_x);\n",
        "    keep_bits(g(flag_values_here) &\n"
        "        mask_of_the_bits_with_a_long_name_to_the_end_x);\n"},
+      {"the shallowest place though the brackets opened after it are still open",
+       "    return mask_of_the_first_value(__b, __b) | (mask_of_the_second_value(__c, __c) << 16) | "
+       "(widen(mask_of_the_third_value(__d, __d)) << 32);\n",
+       "    return mask_of_the_first_value(__b, __b) |\n"
+       "        (mask_of_the_second_value(__c, __c) << 16) |\n"
+       "        (widen(mask_of_the_third_value(__d, __d)) << 32);\n"},
+      {"after '&&' inside the condition rather than a ',' in a call opened after it",
+       "    if (first_condition_holds(alpha) && second_condition_holds(beta, gamma_value_here)) x();\n",
+       "    if (first_condition_holds(alpha) &&\n"
+       "        second_condition_holds(beta, gamma_value_here)) x();\n"},
+      {"a call opened after the place moves to the new line, its own break a level in from there",
+       "    if (first_condition_holds(alpha) && second_condition_holds_with_a_long_name(beta_value_here, "
+       "gamma_value_here, delta_value_here_and_more_of_it)) x();\n",
+       "    if (first_condition_holds(alpha) &&\n"
+       "        second_condition_holds_with_a_long_name(beta_value_here,\n"
+       "            gamma_value_here, delta_value_here_and_more_of_it)) x();\n"},
       {"before '>>' in a chain of them, not after",
        "    std::cin >> first_value_to_read >> second_value_to_read >> third_value_to_read_x;\n",
        "    std::cin >> first_value_to_read >> second_value_to_read\n"

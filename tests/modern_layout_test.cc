@@ -280,9 +280,9 @@ TEST(ModernConventions, KeywordsAndMembersMidStatement) {
 
 // Past the 64 open brackets the layout keeps, each reads as neutral: what
 // stands inside is tight, and its closers close nothing but their depth.
-// The line passes column 80 and is broken after the '+', the one place
-// held there (no line is broken at the '=' with the brackets opened after
-// it still open); the next line stands a level in. -x breaks no line.
+// The line passes column 80 and is broken after the '+' (after the '='
+// what moved to the next line would pass column 80 there); the next line
+// stands a level in, the level past the stack. -x breaks no line.
 TEST(ModernConventions, PastTheBracketStack) {
   std::string open(66, '('), close(66, ')');
   std::string input = "x = " + open + "a [i] + p -> q" + close + ";\nint y;\n";

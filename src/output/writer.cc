@@ -249,26 +249,31 @@ void hold_place(WriterState* s) {
   h->indentation = s->place_indentation;
   h->floor = s->place_depth;
   h->depth = s->place_depth;
+  h->flags = s->place_flags;
+  // Its bracket opened after a place held before it where the depth has
+  // since been lower than its own.
+  h->opened_after = 0;
+  for (int i = 0; i < s->held_count - 1; i++)
+    if (s->held[i].floor < h->depth) h->opened_after |= uint32_t{1} << i;
 }
 
 // breaks_where_readers_break: the held place, from the best, where the
 // line is broken before the token, which would pass column 80; -1 for
 // none. Not where the token's own place is no worse than the best held;
-// only where no bracket opened after the place is still open (the line's
-// level is all a break there changes), where no place held after it stands
-// in a bracket that may have opened after it (whose level came from the
-// line before), and where the tokens written after it fit on the new line.
-// The token need not: the writer breaks that line again.
+// only where each place held after it in a bracket opened after it has
+// its level from that bracket's line (which the break moves), and where
+// the tokens written after it fit on the new line. The token need not:
+// the writer breaks that line again.
 static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
   if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
   const OutStream* out = &s->output;
   for (int i = 0; i < s->held_count; i++) {
     const WriterState::HeldPlace* h = &s->held[i];
-    if (s->place_depth > h->floor) continue;
-    bool later_in_new_bracket = false;
-    for (int j = i + 1; j < s->held_count; j++) later_in_new_bracket |= s->held[j].depth > h->floor;
-    if (later_in_new_bracket) continue;
+    bool later_level_unknown = false;
+    for (int j = i + 1; j < s->held_count; j++)
+      later_level_unknown |= ((s->held[j].opened_after >> i) & 1) && !(s->held[j].flags & PLACE_LINE_LEVEL);
+    if (later_level_unknown) continue;
     // What moves to the new line must fit there, as a second run finds it.
     if (h->indentation + s->out_column - h->column - 1 > LINE_WIDTH) continue;
     if (out->block + h->at >= out->pos || out->block[h->at] != ' ') continue;
@@ -307,15 +312,23 @@ static void break_at_held_place(WriterState* s, int k) {
   s->extra_level = 0;
   int shift = indentation - broken.column - 1;
   s->out_column = cap_int16(s->out_column + shift);
+  int16_t broken_level = s->line_begun_at_place(s, broken.level, broken.floor);
+  // The places held after it in brackets opened after it move with their
+  // brackets' lines.
+  int moved = broken.level - broken_level;
   int kept = 0;
   for (int i = k + 1; i < s->held_count; i++) {
     WriterState::HeldPlace h = s->held[i];
     h.at += static_cast<int32_t>(n) - 1;
     h.column = static_cast<int16_t>(h.column + shift);
+    if ((h.opened_after >> k) & 1) {
+      h.level = static_cast<int16_t>(h.level + moved);
+      h.indentation = static_cast<int16_t>(level_columns(s, h.level < 0 ? 0 : h.level));
+    }
+    h.opened_after >>= k + 1;
     s->held[kept++] = h;
   }
   s->held_count = static_cast<int16_t>(kept);
-  s->line_begun_at_place(s, broken.level);
 }
 
 template <class Mode>
