@@ -188,6 +188,16 @@ int line_indentation_in_context(WriterState* w, const char* text) {
   return indentation;
 }
 
+bool brackets_move_with_line(const WriterState* w, int16_t floor) {
+  const LayoutContext* c = &static_cast<const LayoutState*>(w)->layout;
+  if (c->depth > LAYOUT_STACK_DEPTH) return false;
+  for (int i = floor + 1; i <= c->depth; i++) {
+    int role = c->brackets[i].role;
+    if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) return false;
+  }
+  return true;
+}
+
 // The brackets opened after the place and still open now stand on the new
 // line, as a second run opens them: their levels move with the line's. The
 // current token's place and level are read again from them.
@@ -198,11 +208,7 @@ int16_t line_begun_at_place(WriterState* w, int16_t level, int16_t floor) {
   int delta = level - broken;
   c->written_line_level = level;
   int top = c->depth < int{LAYOUT_STACK_DEPTH} ? c->depth : int{LAYOUT_STACK_DEPTH};
-  for (int i = floor + 1; i <= top; i++) {
-    OpenBracket* b = &c->brackets[i];
-    b->line_level = static_cast<int16_t>(b->line_level + delta);
-    if (b->role == ROLE_LIST) b->body_level = static_cast<int16_t>(b->body_level + delta);
-  }
+  for (int i = floor + 1; i <= top; i++) c->brackets[i].line_level = static_cast<int16_t>(c->brackets[i].line_level + delta);
   c->line_level_ready = 0;
   if ((s->place_flags & PLACE_HOLDABLE) && s->place_depth > floor)
     s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));

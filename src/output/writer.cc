@@ -260,7 +260,9 @@ void hold_place(WriterState* s) {
 // breaks_where_readers_break: the held place, from the best, where the
 // line is broken before the token, which would pass column 80; -1 for
 // none. Not where the token's own place is no worse than the best held;
-// only where each place held after it in a bracket opened after it has
+// only where the brackets opened after it and still open move with the
+// line (brackets_move_with_line), where each place held after it in a
+// bracket opened after it has
 // its level from that bracket's line (which the break moves), and where
 // the tokens written after it fit on the new line. The token need not:
 // the writer breaks that line again.
@@ -270,6 +272,7 @@ static int held_place_to_break(const WriterState* s, const Token* t, bool blank)
   const OutStream* out = &s->output;
   for (int i = 0; i < s->held_count; i++) {
     const WriterState::HeldPlace* h = &s->held[i];
+    if (s->place_depth > h->floor && !s->brackets_move_with_line(s, h->floor)) continue;
     bool later_level_unknown = false;
     for (int j = i + 1; j < s->held_count; j++)
       later_level_unknown |= ((s->held[j].opened_after >> i) & 1) && !(s->held[j].flags & PLACE_LINE_LEVEL);

@@ -105,6 +105,11 @@ struct WriterState {
   // brackets deeper than floor opened after the place. Returns the level
   // of the line broken.
   int16_t (*line_begun_at_place)(WriterState* w, int16_t level, int16_t floor);
+  // The layout's: whether the brackets deeper than floor, opened after a
+  // held place, each take their level from their line alone (parens,
+  // brackets and template lists in the layout's stack), so that a break at
+  // the place may move them.
+  bool (*brackets_move_with_line)(const WriterState* w, int16_t floor);
   OutStream output;            // the writer is the output's only user
 };
 
