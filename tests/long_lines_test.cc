@@ -116,6 +116,44 @@ TEST(LongLines, BreakWhereAReaderBreaks) {
        "    keep_bits(g(flag_values_here) & mask_of_the_bits_with_a_long_name_to_the_end_x);\n",
        "    keep_bits(g(flag_values_here) &\n"
        "        mask_of_the_bits_with_a_long_name_to_the_end_x);\n"},
+      {"the shallowest place though the brackets opened after it are still open",
+       "    return mask_of_the_first_value(__b, __b) | (mask_of_the_second_value(__c, __c) << 16) | "
+       "(widen(mask_of_the_third_value(__d, __d)) << 32);\n",
+       "    return mask_of_the_first_value(__b, __b) |\n"
+       "        (mask_of_the_second_value(__c, __c) << 16) |\n"
+       "        (widen(mask_of_the_third_value(__d, __d)) << 32);\n"},
+      {"after '&&' inside the condition rather than a ',' in a call opened after it",
+       "    if (first_condition_holds(alpha) && second_condition_holds(beta, gamma_value_here)) x();\n",
+       "    if (first_condition_holds(alpha) &&\n"
+       "        second_condition_holds(beta, gamma_value_here)) x();\n"},
+      {"a call opened after the place moves to the new line, its own break a level in from there",
+       "    if (first_condition_holds(alpha) && second_condition_holds_with_a_long_name(beta_value_here, "
+       "gamma_value_here, delta_value_here_and_more_of_it)) x();\n",
+       "    if (first_condition_holds(alpha) &&\n"
+       "        second_condition_holds_with_a_long_name(beta_value_here,\n"
+       "            gamma_value_here, delta_value_here_and_more_of_it)) x();\n"},
+      {"before '>>' in a chain of them, not after",
+       "    std::cin >> first_value_to_read >> second_value_to_read >> third_value_to_read_x;\n",
+       "    std::cin >> first_value_to_read >> second_value_to_read\n"
+       "        >> third_value_to_read_x;\n"},
+      {"never next to '->' or '.': after the '=' before the member chain",
+       "    auto value = object_pointer->member_function_name().other_member_function_name_here();\n",
+       "    auto value =\n"
+       "        object_pointer->member_function_name().other_member_function_name_here();\n"},
+      {"never between a name and its '[': the first place after column 80",
+       "    values_in_the_table_with_a_long_name_here_and_there_and_more_of_it[first_index] = 1;\n",
+       "    values_in_the_table_with_a_long_name_here_and_there_and_more_of_it[first_index] =\n"
+       "        1;\n"},
+      {"a line a splice continues: at its last place, not right after the splice",
+       "    total = first_value_name +\\\nsecond_value_with_a_long_name + third_value_with_a_long_name + "
+       "fourth_value_and_more;\n",
+       "    total = first_value_name +\\\nsecond_value_with_a_long_name + third_value_with_a_long_name +\n"
+       "        fourth_value_and_more;\n"},
+      {"a name a splice parts: the same",
+       "    total = first_value_name + sec\\\nond_value_with_a_long_name + third_value_with_a_long_name + "
+       "fourth_value_and_more;\n",
+       "    total = first_value_name + sec\\\nond_value_with_a_long_name + third_value_with_a_long_name +\n"
+       "        fourth_value_and_more;\n"},
       {"the best place though the rest passes column 80: broken again after it",
        "    x = Num > Inline.Buckets && \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n",
        "    x =\n"
@@ -162,6 +200,27 @@ TEST(LongLines, BrokenLinesReadBackTheSame) {
       SCOPED_TRACE(options.back());
       std::string out = formatted(input, options);
       EXPECT_EQ(output_faults(input, out, options), "") << out;
+    }
+  }
+}
+
+// Where the output block ends never moves a break: a line whose places
+// are held across the last kilobyte of the 64 KB block, where it is
+// flushed, breaks as it does alone.
+TEST(LongLines, BreaksTheSameWhereverTheOutputBlockEnds) {
+  const std::string statement =
+      "    return _mm512_test_epi32_mask(__b, __b) | (_mm512_test_epi32_mask(__c, __c) << 16) | "
+      "(_ULLong(_mm512_test_epi32_mask(__d, __d)) << 32);\n";
+  std::string lines;
+  for (int i = 0; i < 9200; i++) lines += "int v;\n";
+  for (const Options& options : kModes) {
+    SCOPED_TRACE(options.size() == 1 ? "-m" : options.size() == 2 ? "-m -b" : "-m -b -l");
+    std::string input = in_function(statement);
+    std::string alone = formatted(input, options);
+    ASSERT_EQ(output_faults(input, alone, options), "");
+    for (int n = 1; n < 1300; n += 6) {
+      std::string filler = lines + "// " + std::string(static_cast<size_t>(n), 'c') + "\n";
+      ASSERT_EQ(formatted(filler + input, options), filler + alone) << n << " bytes of comment";
     }
   }
 }

@@ -188,9 +188,29 @@ int line_indentation_in_context(WriterState* w, const char* text) {
   return indentation;
 }
 
-// The brackets the held tokens opened on the line are still open only
-// when none is (the writer holds no place past one), so the line's level
-// is all that changes.
-void line_begun_at_place(WriterState* w, int16_t level) {
-  static_cast<LayoutState*>(w)->layout.written_line_level = level;
+bool brackets_move_with_line(const WriterState* w, int16_t floor) {
+  const LayoutContext* c = &static_cast<const LayoutState*>(w)->layout;
+  if (c->depth > LAYOUT_STACK_DEPTH) return false;
+  for (int i = floor + 1; i <= c->depth; i++) {
+    int role = c->brackets[i].role;
+    if (holds_statements(role) || role == ROLE_ENUM || role == ROLE_LIST) return false;
+  }
+  return true;
+}
+
+// The brackets opened after the place and still open now stand on the new
+// line, as a second run opens them: their levels move with the line's. The
+// current token's place and level are read again from them.
+int16_t line_begun_at_place(WriterState* w, int16_t level, int16_t floor) {
+  LayoutState* s = static_cast<LayoutState*>(w);
+  LayoutContext* c = &s->layout;
+  int16_t broken = c->written_line_level;
+  int delta = level - broken;
+  c->written_line_level = level;
+  int top = c->depth < int{LAYOUT_STACK_DEPTH} ? c->depth : int{LAYOUT_STACK_DEPTH};
+  for (int i = floor + 1; i <= top; i++) c->brackets[i].line_level = static_cast<int16_t>(c->brackets[i].line_level + delta);
+  c->line_level_ready = 0;
+  if ((s->place_flags & PLACE_HOLDABLE) && s->place_depth > floor)
+    s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));
+  return broken;
 }

@@ -894,6 +894,12 @@ void note_break_place_fully(LayoutState* s, Reading* r) {
   if (s->place_rank != 0 && place_holds(s, r) && line_may_end_at_place(s, r->token)) {
     s->place_flags = PLACE_HOLDABLE;
     s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));
+    // Inside a paren, a bracket or a template list the line's level is the
+    // bracket's line's plus one (level_of_line).
+    int role = innermost(c)->role;
+    if (c->depth > 0 && c->depth <= LAYOUT_STACK_DEPTH && !holds_statements(role) && role != ROLE_ENUM &&
+        role != ROLE_LIST)
+      s->place_flags |= PLACE_LINE_LEVEL;
   }
 }
 
@@ -944,5 +950,8 @@ void modern_layout_reset(LayoutState* s) {
   s->lines_as_read = s->opt_reformat && !s->opt_strip;
   if (ModernMode::indents_from_context) s->line_indentation = line_indentation_in_context;
   if (ModernMode::lines_break_at_blanks_only) s->line_may_end = writer_line_may_end;
-  if (ModernMode::breaks_where_readers_break) s->line_begun_at_place = line_begun_at_place;
+  if (ModernMode::breaks_where_readers_break) {
+    s->line_begun_at_place = line_begun_at_place;
+    s->brackets_move_with_line = brackets_move_with_line;
+  }
 }

@@ -191,7 +191,8 @@ int line_indentation_in_context(WriterState* writer, const char* text);
 int continuation_indentation(LayoutState* state, int16_t* level);
 // The writer's line_begun_at_place: it began a line at a held place, at
 // this level, before the tokens it holds.
-void line_begun_at_place(WriterState* writer, int16_t level);
+int16_t line_begun_at_place(WriterState* writer, int16_t level, int16_t floor);
+bool brackets_move_with_line(const WriterState* writer, int16_t floor);
 // The level of a line the current token would start; sets line_half too.
 int16_t level_of_line(LayoutState* state, Reading* r);
 // Whether the last code token ends a control statement's head: the ) of

@@ -203,14 +203,35 @@ static void wrap_line(WriterState* s) {
 // columns and a token after it move there, never across a flush.
 enum { HELD_LINE_ROOM = 1024 };
 
+// Flushes the block but for the bytes from the first held place on, which
+// stay in it (at its start) to be broken later, so that where the block
+// ends never decides where a line breaks. A line longer than a quarter of
+// the block gives its places up instead. A region's hold before them is
+// kept as it stands.
+static void flush_keeping_held_line(WriterState* s) {
+  OutStream* out = &s->output;
+  if (s->held_count == 0) return out_flush(out);
+  unsigned char* from = out->block + s->held[0].at;
+  if (out->pos - from > OUT_BLOCK_SIZE / 4 || out->dropping) {
+    s->held_count = 0;
+    return out_flush(out);
+  }
+  unsigned char* region_hold = out->hold;
+  if (!region_hold || from < region_hold) out->hold = from;
+  long long base = out->base;
+  out_flush(out);
+  long long shift = out->base - base;
+  if (region_hold && region_hold > from) out->hold = region_hold - shift;
+  if (!region_hold) out->hold = nullptr;
+  for (int i = 0; i < s->held_count; i++) s->held[i].at = static_cast<int32_t>(s->held[i].at - shift);
+  // A region's hold too long to keep took the held line out of the block.
+  if (s->held_count > 0 && s->held[0].at < 0) s->held_count = 0;
+}
+
 void hold_place(WriterState* s) {
   if (s->held_count == HELD_PLACES) return;
   OutStream* out = &s->output;
-  if (out->end - out->pos < HELD_LINE_ROOM) {
-    // Flushed before a place is held, the block keeps the line from it.
-    if (s->held_count > 0) return;
-    out_flush(out);
-  }
+  if (out->end - out->pos < HELD_LINE_ROOM) flush_keeping_held_line(s);
   WriterState::HeldPlace* h = &s->held[s->held_count++];
   h->at = static_cast<int32_t>(out->pos - out->block);
   h->column = s->out_column;
@@ -219,27 +240,34 @@ void hold_place(WriterState* s) {
   h->indentation = s->place_indentation;
   h->floor = s->place_depth;
   h->depth = s->place_depth;
+  h->flags = s->place_flags;
+  // Its bracket opened after a place held before it where the depth has
+  // since been lower than its own.
+  h->opened_after = 0;
+  for (int i = 0; i < s->held_count - 1; i++)
+    if (s->held[i].floor < h->depth) h->opened_after |= uint32_t{1} << i;
 }
 
 // breaks_where_readers_break: the held place, from the best, where the
 // line is broken before the token, which would pass column 80; -1 for
 // none. Not where the token's own place is no worse than the best held;
-// only where no bracket opened after the place is still open (the line's
-// level is all a break there changes), where no place held after it stands
-// in a bracket that may have opened after it (whose level came from the
-// line before), and where the tokens written after it fit on the new line.
-// The token need not: the writer breaks that line again.
+// only where the brackets opened after it and still open move with the
+// line (brackets_move_with_line), where each place held after it in a
+// bracket opened after it has
+// its level from that bracket's line (which the break moves), and where
+// the tokens written after it fit on the new line. The token need not:
+// the writer breaks that line again.
 static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
   if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
   const OutStream* out = &s->output;
-  if (out->end - out->pos < LINE_WIDTH) return -1;
   for (int i = 0; i < s->held_count; i++) {
     const WriterState::HeldPlace* h = &s->held[i];
-    if (s->place_depth > h->floor) continue;
-    bool later_in_new_bracket = false;
-    for (int j = i + 1; j < s->held_count; j++) later_in_new_bracket |= s->held[j].depth > h->floor;
-    if (later_in_new_bracket) continue;
+    if (s->place_depth > h->floor && !s->brackets_move_with_line(s, h->floor)) continue;
+    bool later_level_unknown = false;
+    for (int j = i + 1; j < s->held_count; j++)
+      later_level_unknown |= ((s->held[j].opened_after >> i) & 1) && !(s->held[j].flags & PLACE_LINE_LEVEL);
+    if (later_level_unknown) continue;
     // What moves to the new line must fit there, as a second run finds it.
     if (h->indentation + s->out_column - h->column - 1 > LINE_WIDTH) continue;
     if (out->block + h->at >= out->pos || out->block[h->at] != ' ') continue;
@@ -278,15 +306,23 @@ static void break_at_held_place(WriterState* s, int k) {
   s->extra_level = 0;
   int shift = indentation - broken.column - 1;
   s->out_column = cap_int16(s->out_column + shift);
+  int16_t broken_level = s->line_begun_at_place(s, broken.level, broken.floor);
+  // The places held after it in brackets opened after it move with their
+  // brackets' lines.
+  int moved = broken.level - broken_level;
   int kept = 0;
   for (int i = k + 1; i < s->held_count; i++) {
     WriterState::HeldPlace h = s->held[i];
     h.at += static_cast<int32_t>(n) - 1;
     h.column = static_cast<int16_t>(h.column + shift);
+    if ((h.opened_after >> k) & 1) {
+      h.level = static_cast<int16_t>(h.level + moved);
+      h.indentation = static_cast<int16_t>(level_columns(s, h.level < 0 ? 0 : h.level));
+    }
+    h.opened_after >>= k + 1;
     s->held[kept++] = h;
   }
   s->held_count = static_cast<int16_t>(kept);
-  s->line_begun_at_place(s, broken.level);
 }
 
 template <class Mode>
@@ -319,6 +355,10 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     bool blank = s->blank_owed ||
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     if constexpr (Mode::breaks_where_readers_break) {
+      // Room for the token and the line ends and indentation breaks add,
+      // with the held line kept in the block.
+      if (s->held_count > 0 && s->output.end - s->output.pos < t->length + HELD_LINE_ROOM)
+        flush_keeping_held_line(s);
       if (s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
         // A continuation line still too long is broken again, as a second
         // run, which reads each line end as the input's, breaks it.

@@ -44,6 +44,7 @@ enum { HELD_PLACES = 32 };
 enum : uint8_t {
   PLACE_HOLDABLE = 1,  // the line may end there (the layout's rule) once a later token passes column 80
   PLACE_BARRIER = 2,   // no line may be broken there, nor at a place held before it
+  PLACE_LINE_LEVEL = 4,  // its level is its bracket's line's plus a constant (a paren's, a template list's)
 };
 
 struct WriterState {
@@ -86,7 +87,8 @@ struct WriterState {
   // the best after the one below it, so that a line broken at one holds
   // those above it. Each has the offset of its blank in the output block,
   // its column, rank, level and columns, and the lowest depth of it and
-  // the tokens after it, and its own depth.
+  // the tokens after it, and its own depth; a bit for each place held
+  // before it whose line its bracket opened on after it, and PLACE_ flags.
   struct HeldPlace {
     int32_t at;
     int16_t column;
@@ -95,10 +97,19 @@ struct WriterState {
     int16_t indentation;
     int16_t floor;
     int16_t depth;
+    uint32_t opened_after;
+    uint8_t flags;
   } held[HELD_PLACES];
   int16_t held_count;
-  // The layout's: a line began at the held place, at this level.
-  void (*line_begun_at_place)(WriterState* w, int16_t level);
+  // The layout's: a line began at the held place, at this level; the
+  // brackets deeper than floor opened after the place. Returns the level
+  // of the line broken.
+  int16_t (*line_begun_at_place)(WriterState* w, int16_t level, int16_t floor);
+  // The layout's: whether the brackets deeper than floor, opened after a
+  // held place, each take their level from their line alone (parens,
+  // brackets and template lists in the layout's stack), so that a break at
+  // the place may move them.
+  bool (*brackets_move_with_line)(const WriterState* w, int16_t floor);
   OutStream output;            // the writer is the output's only user
 };
 

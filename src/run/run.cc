@@ -67,6 +67,7 @@ static void start_run(FormatState* s) {
   s->place_level = s->place_indentation = 0;
   s->held_count = 0;
   s->line_begun_at_place = nullptr;
+  s->brackets_move_with_line = nullptr;
   s->crlf = Mode::keeps_crlf && in_first_line_end_is_crlf(&s->scan.input);
   // A kept block comment's column is read back across flushes (write_comment_kept).
   s->output.line_tab_width = Mode::keeps_block_comment_lines ? s->input_tab_width : -1;
