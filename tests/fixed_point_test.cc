@@ -93,6 +93,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        std::string("\0\0//\n/\t/*\n*///", 14), {"-m"}},
       {"a '&&' after a group's ')', read by the gap after it, which a break after it changes",
        std::string("&\x0a\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff_@\xb6" "9&\xff\xff\xff\xff\xff\xff\xff\xff`t`(()\xbd\xf5]&&&(", 40), {"-m", "-i14", "-t"}},
+      {"a lone backslash on the line after a '{', which the output puts on the '{'s line: no short body",
+       "){\n\\", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -107,10 +107,11 @@ bool brace_keeps_input_lines(const LayoutState* s, const Token* next) {
   // The body begins on the '{'s line in the input, and a second run must
   // find it there: not after a comment, which ends the line, nor a token
   // that a rule begins a line with, nor at the input's end, which a line
-  // end follows in the output.
+  // end follows in the output; nor a lone backslash, which the output puts
+  // on the '{'s line wherever the input had it.
   TokenKind k = next->kind;
   bool begins_line = k == TK_EOF || k == '}' || k == TK_SPLICE || k == TK_PREPROCESSOR || k == TK_ERROR ||
-                     is_comment(next) || label_word(next);
+                     k == '\\' || is_comment(next) || label_word(next);
   return next->after_gap == 0 && !begins_line;
 }
 
