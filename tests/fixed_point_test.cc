@@ -95,6 +95,13 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        std::string("&\x0a\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff_@\xb6" "9&\xff\xff\xff\xff\xff\xff\xff\xff`t`(()\xbd\xf5]&&&(", 40), {"-m", "-i14", "-t"}},
       {"a lone backslash on the line after a '{', which the output puts on the '{'s line: no short body",
        "){\n\\", {"-m", "-b"}},
+      {"a requires clause on a line of its own that the length rule breaks inside a bracket, which the "
+       "clause's line end does not mark", "template <class T>\nrequires c<" + std::string(70, 'n') + ", T>\nfriend int f();",
+       {"-m", "-b"}},
+      {"... or inside its parentheses", "template <class T>\nrequires (c<T> || " + std::string(70, 'n') + "<T>)\nint f();",
+       {"-m", "-b"}},
+      {"... or after its '||'", "template <class T>\nrequires c<T> || " + std::string(70, 'n') + "<T>\nint f();",
+       {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -57,6 +57,14 @@ static bool begins_declaration(const Token* t) {
 
 static bool is_comment(const Token* t) { return t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT; }
 
+// Whether a requires clause may end before the current token: not inside
+// a bracket opened in it, nor after a binary operator, where a long line
+// is broken and the clause goes on.
+static bool requires_clause_may_end(const LayoutState* s) {
+  const LayoutContext* c = &s->layout;
+  return c->depth <= s->requires_depth && c->prev != SORT_BINARY;
+}
+
 // After an outermost template head the declaration begins a line, or a
 // requires clause does, whose end the input's line end then marks.
 static void template_head_line(LayoutState* s, int ends) {
@@ -66,11 +74,12 @@ static void template_head_line(LayoutState* s, int ends) {
     owe_line_end(s);
     bool requires = t->kind == TK_WORD && t->length == 8 && memcmp(t->text, "requires", 8) == 0;
     s->lines_watch = static_cast<int16_t>((s->lines_watch & LINES_KEPT_BRACE) | (requires ? LINES_REQUIRES : 0));
+    s->requires_depth = s->layout.depth;
     return;
   }
   if (t->kind == '{' || t->kind == ';') {
     s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
-  } else if (ends > 0) {
+  } else if (ends > 0 && requires_clause_may_end(s)) {
     owe_line_end(s);
     s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
   }
