@@ -157,6 +157,8 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"a control line kept, its brace formatted",
        "void g() {\n// plim off\n  while (x)\n// plim on\n    {\n      y();\n    }\n}\n"},
       {"habits shown only inside a region", "// plim off\nvoid f( int *p );\n// plim on\nvoid g(int* q);\nvoid h( int &r );\n"},
+      {"a vertical tab and a form feed on lines of their own before the off's, tokens the writer wrote",
+       "int  a ;\n\v\n\f\nint  b ; // plim off\nint  c ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
