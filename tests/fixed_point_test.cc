@@ -150,6 +150,31 @@ TEST(FixedPoint, ACommentWhoseLineAFlushCuts) {
   }
 }
 
+// A long line's places are held in the output block; near its end, where
+// the block keeps room for the line, a place held later must still be
+// held, so that the line breaks as it would anywhere else in the output.
+TEST(FixedPoint, ALongLineNearTheBlocksEnd) {
+  const std::string line =
+      "{{{{{\nreturn _mm512_test_epi32_mask(__b, __b) | (_mm512_test_epi32_mask(__c, __c) << 16) | "
+      "(_ULLong(_mm512_test_epi32_mask(__d, __d)) << 32);\n}}}}}\n";
+  const std::vector<std::string> options = {"-m", "-b"};
+  const std::string alone = formatted(line, options);
+  const size_t at = alone.find("return");
+  std::string lines;
+  for (int i = 0; i < 21000; i++) lines += "x;\n";
+  // The line's first token that many bytes before the last 1024 of the block.
+  for (int before_room : {150, 140, 125, 110, 60}) {
+    SCOPED_TRACE(before_room);
+    int length = 65536 - 1024 - before_room - static_cast<int>(at) - static_cast<int>(lines.size()) - 3;
+    std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + line;
+    Formatted first = format_text(input, options);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.out.find("return", 64000), static_cast<size_t>(65536 - 1024 - before_room));
+    EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
+    EXPECT_TRUE(format_text(first.out, options).out == first.out) << "not a fixed point";
+  }
+}
+
 // The -m layout rules of their own, held against their examples.
 TEST(FixedPoint, ModernLayoutRules) {
   // No run of blanks between two tokens.

@@ -216,9 +216,19 @@ void hold_place(WriterState* s) {
   if (s->held_count == HELD_PLACES) return;
   OutStream* out = &s->output;
   if (out->end - out->pos < HELD_LINE_ROOM) {
-    // Flushed before a place is held, the block keeps the line from it.
-    if (s->held_count > 0) return;
-    out_flush(out);
+    // Flushed before a place is held, the block keeps the line from it;
+    // with places held, from the first of them, so that where the block
+    // ends never changes which places a line holds.
+    if (s->held_count == 0) {
+      out_flush(out);
+    } else {
+      if (out->dropping) return;
+      long long base = out->base;
+      out_flush_keeping(out, out->block + s->held[0].at);
+      int32_t moved = static_cast<int32_t>(out->base - base);
+      for (int i = 0; i < s->held_count; i++) s->held[i].at -= moved;
+      if (out->end - out->pos < HELD_LINE_ROOM) return;
+    }
   }
   WriterState::HeldPlace* h = &s->held[s->held_count++];
   h->at = static_cast<int32_t>(out->pos - out->block);

@@ -80,16 +80,19 @@ static void note_dropped_indent(OutStream* out) {
   out->dropped_indent.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
 }
 
-void out_flush(OutStream* out) {
-  unsigned char* keep = out->pos;  // the bytes from here on stay in the block
+void out_flush(OutStream* out) { out_flush_keeping(out, out->pos); }
+
+void out_flush_keeping(OutStream* out, unsigned char* from) {
+  unsigned char* keep = from;  // the bytes from here on stay in the block
   if (out->hold && !out->dropping) {
     if (out->pos - out->hold > OUT_BLOCK_SIZE / 2) {
       out->hold = nullptr;
       out->hold_over = 1;
-    } else {
+    } else if (out->hold < keep) {
       keep = out->hold;
     }
   }
+  unsigned char* hold = out->hold;
   if (out->line_tab_width >= 0) count_handed_line(out, keep);
   size_t left = static_cast<size_t>(keep - out->block);
   if (left >= 2) {
@@ -116,7 +119,7 @@ void out_flush(OutStream* out) {
   if (skip > keep) out->skip_to = out->block + (skip - keep);
   if (held) memmove(out->block, keep, held);
   out->pos = out->block + held;
-  if (out->hold) out->hold = out->block;
+  if (hold) out->hold = out->block + (hold - keep);
 }
 
 void out_write_slow(OutStream* out, const char* text, size_t n) {

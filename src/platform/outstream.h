@@ -45,6 +45,9 @@ void out_open_string(OutStream* out, std::string* sink);
 // Hands the buffered bytes to the file or the string and empties the block
 // (as far as dropping, skip_to and hold let it).
 void out_flush(OutStream* out);
+// The same, keeping the bytes from from on (and those a hold keeps) at the
+// block's start; base tells how far they moved.
+void out_flush_keeping(OutStream* out, unsigned char* from);
 
 // Hands n bytes to the file or the string at once, past the block and
 // unseen by the writer: a region's input.
