@@ -102,6 +102,12 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        {"-m", "-b"}},
       {"... or after its '||'", "template <class T>\nrequires c<T> || " + std::string(70, 'n') + "<T>\nint f();",
        {"-m", "-b"}},
+      {"a module word that began its input line, after code on the output line, which no break puts at a "
+       "line's start", "x = " + std::string(75, 'a') + " +\nmodule\nt;", {"-m", "-b"}},
+      {"... under -x", "x = " + std::string(75, 'a') + " +\nmodule\nt;", {"-m", "-b", "-x"}},
+      {"... an import", "f(" + std::string(75, 'a') + ",\nimport\nt);", {"-m", "-b"}},
+      {"... nor a break before what came before it, as a second run reads it after code",
+       "x = " + std::string(75, 'a') + "\nmodule\nt;", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
