@@ -287,7 +287,8 @@ TEST(ModernConventions, PastTheBracketStack) {
     Options options;
     std::string expected;
   } cases[] = {
-      {{"-m"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      // The line passes column 80: it is broken after the '+', where a reader breaks it.
+      {{"-m"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
       {{"-m", "-x"}, "x=" + open + "a[i]+p->q" + close + ";\nint y;\n"},
   };
   for (const auto& c : cases) {
