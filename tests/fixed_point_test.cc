@@ -108,6 +108,9 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... an import", "f(" + std::string(75, 'a') + ",\nimport\nt);", {"-m", "-b"}},
       {"... nor a break before what came before it, as a second run reads it after code",
        "x = " + std::string(75, 'a') + "\nmodule\nt;", {"-m", "-b"}},
+      {"a splice that begins its line before a NUL and a directive, which -b may not join after code",
+       std::string("a\n\\\n\0#", 6), {"-m", "-b"}},
+      {"... nor -x", std::string("a\n\\\n\0#", 6), {"-m", "-b", "-x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
