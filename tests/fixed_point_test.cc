@@ -111,6 +111,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a splice that begins its line before a NUL and a directive, which -b may not join after code",
        std::string("a\n\\\n\0#", 6), {"-m", "-b"}},
       {"... nor -x", std::string("a\n\\\n\0#", 6), {"-m", "-b", "-x"}},
+      {"-x: a comment over lines after code before a line comment that goes, whose line end puts the lone "
+       "backslash after it on a later line", "a/*\n*///\n\\", {"-m", "-x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
