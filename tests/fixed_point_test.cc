@@ -113,6 +113,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"... nor -x", std::string("a\n\\\n\0#", 6), {"-m", "-b", "-x"}},
       {"-x: a comment over lines after code before a line comment that goes, whose line end puts the lone "
        "backslash after it on a later line", "a/*\n*///\n\\", {"-m", "-x"}},
+      {"an empty line right after a byte-order mark, which takes no column: no empty line follows it",
+       "\xEF\xBB\xBF\n\nint a;\n", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

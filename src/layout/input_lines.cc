@@ -23,10 +23,17 @@ static void owe_line_end(LayoutState* s) {
   if (s->out_column > 0 && s->pending_newlines == 0) s->pending_newlines = 1;
 }
 
+// Whether the output holds only the input's byte-order mark, which takes
+// no column: a line end after it would begin no empty line on a rerun.
+static bool only_byte_order_mark_written(const LayoutState* s) {
+  const OutStream* out = &s->output;
+  return out->base == 0 && out->pos - out->block == 3 && memcmp(out->block, "\xEF\xBB\xBF", 3) == 0;
+}
+
 // An empty line of the input (or a run of them) stays one empty line: with
 // the line end owed before it, or the one already written.
 static void keep_empty_line(LayoutState* s) {
-  if (nothing_written(s)) return;
+  if (nothing_written(s) || only_byte_order_mark_written(s)) return;
   int16_t want = s->out_column > 0 ? 2 : 1;
   if (s->pending_newlines < want) s->pending_newlines = want;
 }
