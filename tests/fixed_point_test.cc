@@ -93,6 +93,28 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        std::string("\0\0//\n/\t/*\n*///", 14), {"-m"}},
       {"a '&&' after a group's ')', read by the gap after it, which a break after it changes",
        std::string("&\x0a\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff_@\xb6" "9&\xff\xff\xff\xff\xff\xff\xff\xff`t`(()\xbd\xf5]&&&(", 40), {"-m", "-i14", "-t"}},
+      {"a lone backslash on the line after a '{', which the output puts on the '{'s line: no short body",
+       "){\n\\", {"-m", "-b"}},
+      {"a requires clause on a line of its own that the length rule breaks inside a bracket, which the "
+       "clause's line end does not mark", "template <class T>\nrequires c<" + std::string(70, 'n') + ", T>\nfriend int f();",
+       {"-m", "-b"}},
+      {"... or inside its parentheses", "template <class T>\nrequires (c<T> || " + std::string(70, 'n') + "<T>)\nint f();",
+       {"-m", "-b"}},
+      {"... or after its '||'", "template <class T>\nrequires c<T> || " + std::string(70, 'n') + "<T>\nint f();",
+       {"-m", "-b"}},
+      {"a module word that began its input line, after code on the output line, which no break puts at a "
+       "line's start", "x = " + std::string(75, 'a') + " +\nmodule\nt;", {"-m", "-b"}},
+      {"... under -x", "x = " + std::string(75, 'a') + " +\nmodule\nt;", {"-m", "-b", "-x"}},
+      {"... an import", "f(" + std::string(75, 'a') + ",\nimport\nt);", {"-m", "-b"}},
+      {"... nor a break before what came before it, as a second run reads it after code",
+       "x = " + std::string(75, 'a') + "\nmodule\nt;", {"-m", "-b"}},
+      {"a splice that begins its line before a NUL and a directive, which -b may not join after code",
+       std::string("a\n\\\n\0#", 6), {"-m", "-b"}},
+      {"... nor -x", std::string("a\n\\\n\0#", 6), {"-m", "-b", "-x"}},
+      {"-x: a comment over lines after code before a line comment that goes, whose line end puts the lone "
+       "backslash after it on a later line", "a/*\n*///\n\\", {"-m", "-x"}},
+      {"an empty line right after a byte-order mark, which takes no column: no empty line follows it",
+       "\xEF\xBB\xBF\n\nint a;\n", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
@@ -138,6 +160,31 @@ TEST(FixedPoint, ACommentWhoseLineAFlushCuts) {
       EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
       EXPECT_TRUE(format_text(first.out, c.options).out == first.out) << "not a fixed point";
     }
+  }
+}
+
+// A long line's places are held in the output block; near its end, where
+// the block keeps room for the line, a place held later must still be
+// held, so that the line breaks as it would anywhere else in the output.
+TEST(FixedPoint, ALongLineNearTheBlocksEnd) {
+  const std::string line =
+      "{{{{{\nreturn _mm512_test_epi32_mask(__b, __b) | (_mm512_test_epi32_mask(__c, __c) << 16) | "
+      "(_ULLong(_mm512_test_epi32_mask(__d, __d)) << 32);\n}}}}}\n";
+  const std::vector<std::string> options = {"-m", "-b"};
+  const std::string alone = formatted(line, options);
+  const size_t at = alone.find("return");
+  std::string lines;
+  for (int i = 0; i < 21000; i++) lines += "x;\n";
+  // The line's first token that many bytes before the last 1024 of the block.
+  for (int before_room : {150, 140, 125, 110, 60}) {
+    SCOPED_TRACE(before_room);
+    int length = 65536 - 1024 - before_room - static_cast<int>(at) - static_cast<int>(lines.size()) - 3;
+    std::string input = lines + "//" + std::string(static_cast<size_t>(length), 'a') + "\n" + line;
+    Formatted first = format_text(input, options);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.out.find("return", 64000), static_cast<size_t>(65536 - 1024 - before_room));
+    EXPECT_EQ(first.out.substr(first.out.size() - alone.size()), alone);
+    EXPECT_TRUE(format_text(first.out, options).out == first.out) << "not a fixed point";
   }
 }
 

@@ -177,6 +177,10 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"a class head after a template head holds the off",
        "template <int N>\n    class C  // plim off\n    {\n// plim on\n      C(const C&) = delete;\n    };\n"},
       {"habits shown only inside a region", "// plim off\nvoid f( int *p );\n// plim on\nvoid g(int* q);\nvoid h( int &r );\n"},
+      {"a vertical tab and a form feed on lines of their own before the off's, tokens the writer wrote",
+       "int  a ;\n\v\n\f\nint  b ; // plim off\nint  c ;\n"},
+      {"a long line broken before the off's line after that line began",
+       "x = " + std::string(60, 'a') + " + bb * cc\n* dd * ee; // plim off\nint  d ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {

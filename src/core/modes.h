@@ -158,8 +158,9 @@ struct ModernMode {
   static constexpr bool lines_break_at_blanks_only = true;
   // A line past column 80 is broken only where a reader breaks one: after
   // a ',', ';', '?' or binary operator, before a shift operator or the ':'
-  // of initializers, after a braced list's '{'; never between two words or
-  // next to '::'. With no such place the line stays long. The default
+  // of initializers, after a braced list's '{'; never between two words,
+  // next to '::' or before a module word. With no such place the line
+  // stays long. The default
   // wraps before whatever token passes column 80.
   static constexpr bool breaks_where_readers_break = true;
   // A comment after code keeps the input's gap before it (one blank at

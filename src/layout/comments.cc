@@ -158,7 +158,10 @@ static bool comment_stays(LayoutState* s, bool after_code, bool* next_kept) {
     // nothing to stay for when the output is read again.
     kept_before = s->comment_keeps_next;
     const Token* next = next_token<Mode>(s);
-    *next_kept = continues_line<Mode>(next) || (next->kind == TK_BLOCK_COMMENT && after_code);
+    // Line ends -x keeps from comments it dropped put the next token on a
+    // later line whatever this comment does: it stays for nothing there.
+    bool later_line = s->opt_strip && !s->opt_reformat && next->dropped_lines > 0;
+    *next_kept = (continues_line<Mode>(next) && !later_line) || (next->kind == TK_BLOCK_COMMENT && after_code);
     s->comment_keeps_next = *next_kept && next->kind == TK_BLOCK_COMMENT;
   }
   return continues_line<Mode>(s->cur) || *next_kept || kept_before;

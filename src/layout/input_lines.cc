@@ -23,10 +23,17 @@ static void owe_line_end(LayoutState* s) {
   if (s->out_column > 0 && s->pending_newlines == 0) s->pending_newlines = 1;
 }
 
+// Whether the output holds only the input's byte-order mark, which takes
+// no column: a line end after it would begin no empty line on a rerun.
+static bool only_byte_order_mark_written(const LayoutState* s) {
+  const OutStream* out = &s->output;
+  return out->base == 0 && out->pos - out->block == 3 && memcmp(out->block, "\xEF\xBB\xBF", 3) == 0;
+}
+
 // An empty line of the input (or a run of them) stays one empty line: with
 // the line end owed before it, or the one already written.
 static void keep_empty_line(LayoutState* s) {
-  if (nothing_written(s)) return;
+  if (nothing_written(s) || only_byte_order_mark_written(s)) return;
   int16_t want = s->out_column > 0 ? 2 : 1;
   if (s->pending_newlines < want) s->pending_newlines = want;
 }
@@ -57,6 +64,14 @@ static bool begins_declaration(const Token* t) {
 
 static bool is_comment(const Token* t) { return t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT; }
 
+// Whether a requires clause may end before the current token: not inside
+// a bracket opened in it, nor after a binary operator, where a long line
+// is broken and the clause goes on.
+static bool requires_clause_may_end(const LayoutState* s) {
+  const LayoutContext* c = &s->layout;
+  return c->depth <= s->requires_depth && c->prev != SORT_BINARY;
+}
+
 // After an outermost template head the declaration begins a line, or a
 // requires clause does, whose end the input's line end then marks.
 static void template_head_line(LayoutState* s, int ends) {
@@ -66,11 +81,12 @@ static void template_head_line(LayoutState* s, int ends) {
     owe_line_end(s);
     bool requires = t->kind == TK_WORD && t->length == 8 && memcmp(t->text, "requires", 8) == 0;
     s->lines_watch = static_cast<int16_t>((s->lines_watch & LINES_KEPT_BRACE) | (requires ? LINES_REQUIRES : 0));
+    s->requires_depth = s->layout.depth;
     return;
   }
   if (t->kind == '{' || t->kind == ';') {
     s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
-  } else if (ends > 0) {
+  } else if (ends > 0 && requires_clause_may_end(s)) {
     owe_line_end(s);
     s->lines_watch &= static_cast<int16_t>(~LINES_REQUIRES);
   }
@@ -107,10 +123,11 @@ bool brace_keeps_input_lines(const LayoutState* s, const Token* next) {
   // The body begins on the '{'s line in the input, and a second run must
   // find it there: not after a comment, which ends the line, nor a token
   // that a rule begins a line with, nor at the input's end, which a line
-  // end follows in the output.
+  // end follows in the output; nor a lone backslash, which the output puts
+  // on the '{'s line wherever the input had it.
   TokenKind k = next->kind;
   bool begins_line = k == TK_EOF || k == '}' || k == TK_SPLICE || k == TK_PREPROCESSOR || k == TK_ERROR ||
-                     is_comment(next) || label_word(next);
+                     k == '\\' || is_comment(next) || label_word(next);
   return next->after_gap == 0 && !begins_line;
 }
 

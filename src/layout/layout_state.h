@@ -45,6 +45,7 @@ struct LayoutState : Window, WriterState {
   // what the next token's line may depend on besides its input line's start.
   int16_t lines_as_read;
   int16_t lines_watch;
+  int16_t requires_depth;  // LINES_REQUIRES: the layout's bracket depth where the clause began
   // The '{' being laid out keeps the input's line ends inside it: the brace
   // rule's reading, which the layout notes on the brace as it opens.
   int16_t brace_keeps_lines;

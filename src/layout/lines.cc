@@ -39,10 +39,14 @@ void splice_rule(LayoutState* s) {
   // make the directive a '#' and tokens. So the splice begins a line.
   // But a lone backslash before it may end no line (a line end would make
   // it a splice too): there the directive gets a line of its own after the
-  // splice's line instead.
-  bool directive_next = next_token<Mode>(s)->kind == TK_PREPROCESSOR;
+  // splice's line instead. A NUL, form feed or vertical tab next may come
+  // before a directive too: the same for a splice with no code before it
+  // on its line.
+  TokenKind next = next_token<Mode>(s)->kind;
+  bool directive_next = next == TK_PREPROCESSOR;
+  bool odd_blank_next = (next == 0 || next == '\f' || next == '\v') && !(s->cur->flags & TOKEN_CONTINUES_LINE);
   bool after_backslash = s->prev_kind == '\\';
-  if (directive_next && s->out_column != 0 && !after_backslash) emit_line_end<Mode>(s);
+  if ((directive_next || odd_blank_next) && s->out_column != 0 && !after_backslash) emit_line_end<Mode>(s);
   // Splices that a line end parted, read as a blank by -b or -x, stay
   // parted by one: with nothing between they would read as one splice.
   bool apart = s->cur->text[0] == ' ';

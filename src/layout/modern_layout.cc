@@ -903,6 +903,14 @@ void note_break_place_fully(LayoutState* s, Reading* r) {
   }
 }
 
+// Whether t is "import", "module" or "export", which at a line's start may
+// begin a module line with what follows it: a line end the input had not
+// before it would change the program.
+static bool module_word_token(const Token* t) {
+  if (t->kind != TK_WORD || t->length != 6) return false;
+  return memcmp(t->text, "import", 6) == 0 || memcmp(t->text, "module", 6) == 0 || memcmp(t->text, "export", 6) == 0;
+}
+
 // line_may_end_before at a place of a reader's, with a blank before the
 // token.
 static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
@@ -921,10 +929,11 @@ static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
   // would read the body as begun on the next line.
   bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
   return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c) &&
-         first != ')' && first != ']' && first != '}' && first != '{';
+         first != ')' && first != ']' && first != '}' && first != '{' && !module_word_token(t);
 }
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
+  if (module_word_token(t)) return false;
   if (s->opt_strip) return true;
   if (!blank) return false;
   if constexpr (ModernMode::breaks_where_readers_break)

@@ -64,6 +64,10 @@ void word_rule(LayoutState* s) {
     bool after_odd_blanks = s->odd_blanks_line &&
                             (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
     if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text);
+    // After code on its output line it continues that line, as a second
+    // run reads it there: no break before it, nor before what came before.
+    else if (s->opt_reformat && s->out_column > 0 && module_word(text))
+      s->glue = GLUE_ON;
   }
   // With spaces_from_context the layout chose the blank: emit_blank adds
   // only the blank -x owes (strip_blank), and nothing where it owes none.

@@ -301,6 +301,9 @@ static void break_at_held_place(WriterState* s, int k) {
   memmove(at + n, at + 1, rest);
   memcpy(at, lead, n);
   out->pos = at + n + rest;
+  // A region's marks in the block after the place move with what they mark.
+  if (out->hold && out->hold > at) out->hold += n - 1;
+  if (out->skip_to && out->skip_to > at) out->skip_to += n - 1;
   s->comment_above = s->comment_here;
   s->comment_here = 0;
   s->extra_level = 0;

@@ -21,9 +21,9 @@ struct Piece {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-bool is_white(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+// What the writer puts between tokens: blanks, tabs and line ends. A form
+// feed or vertical tab in the output is a token of its own.
+bool is_white(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the byte at p, before end, ends a line as -m reads lines: a LF,
 // or a CR that no LF follows.

@@ -49,7 +49,7 @@ static void start_run(FormatState* s) {
   s->blank_owed = s->after_splice = s->glue = 0;
   s->module_word_line = s->odd_blanks_line = s->comments_after_code = s->brace_line_end_owed = 0;
   s->comment_keeps_next = 0;
-  s->lines_as_read = s->lines_watch = s->brace_keeps_lines = 0;
+  s->lines_as_read = s->lines_watch = s->brace_keeps_lines = s->requires_depth = 0;
   s->written_kind = TK_NEWLINE;
   s->comment_here = s->comment_above = 0;
   s->paren_depth = s->brace_depth = s->after_close_brace = s->stop = 0;
