@@ -40,6 +40,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a surplus '}'", "}\nint a;\nstruct s {\nint b;\n};", {"-m"}},
       {"a blank at a line start before a stray character", "x = " + long_name + " + y $ z;", {"-m"}},
       {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
+      {"a trailing comment below one, after a literal holding a tab",
+       "\xff\n\xff\t//\n'\t'//\n", {"-m", "-i10"}},
       {"a comment's later lines after a splice's LF CR, where the column starts again",
        "''\\\n\r/*\n*/", {"-m", "-c"}},
       {"the same after a CR in a raw string", "x = R\"(abcdefgh\rb)\"; /* x\n   y */\n", {"-m"}},

@@ -27,6 +27,11 @@ struct LayoutState : Window, WriterState {
   int16_t prev_line_first_column;    // the same, previous input line
   int16_t comment_start_column;      // a comment's input column, this line
   int16_t prev_comment_start_column; // the same, previous input line
+  // A tab inside a token (a literal, a block comment) before a comment on
+  // this input line, the previous one: its input column is not the one
+  // the output gives it (the tab counts one column there).
+  int16_t line_tab_inside;
+  int16_t prev_line_tab_inside;
   int16_t last_comment_column; // output column of the last aligned comment
   // module_lines: with -b, the name "import" (1), "module" (2) or "export"
   // (3) began the output line just written to, not as a module line.

@@ -5,6 +5,8 @@
 void end_input_line(LayoutState* s) {
   s->prev_line_first_column = s->line_first_column;
   s->prev_comment_start_column = s->comment_start_column;
+  s->prev_line_tab_inside = s->line_tab_inside;
+  s->line_tab_inside = 0;
   s->comment_start_column = -1;
   s->line_first_column = -1;
 }

@@ -508,6 +508,8 @@ PLIM_INLINE bool fast_operand_before(LayoutState* s, Reading* r, uint8_t sort) {
   LayoutContext* c = &s->layout;
   if (!fast_place(s)) return false;
   if (sort == SORT_LITERAL && c->prev == SORT_OPERATOR_KEYWORD) return false;
+  // The full steps note a tab inside a literal (holds_tab).
+  if (sort == SORT_LITERAL && memchr(s->cur->text, '\t', static_cast<size_t>(s->cur->length))) return false;
   int blank = name_blank(c, s->cur, s->opt_strip);
   if (blank == 2) return false;
   fast_reading(s, r, sort, ROLE_NEUTRAL);

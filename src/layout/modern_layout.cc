@@ -176,6 +176,14 @@ static void place_by_habits(LayoutState* s, Reading* r) {
   }
 }
 
+// A literal or block comment with a tab inside; the short ways leave
+// such a literal to the full steps (fast_operand_before).
+static bool holds_tab(const Token* t) {
+  int k = t->kind;
+  if (k != TK_STRING && k != TK_CHAR && k != TK_BLOCK_COMMENT && k != TK_UNCLOSED) return false;
+  return memchr(t->text, '\t', static_cast<size_t>(t->length)) != nullptr;
+}
+
 static bool spans_lines(const Token* t) {
   size_t n = static_cast<size_t>(t->length);
   return memchr(t->text, '\n', n) || memchr(t->text, '\r', n);
@@ -194,7 +202,11 @@ static void read_comment_place(LayoutState* s, Reading* r) {
   // Nor is one after a block comment that ends on its line: the line above
   // is the block comment's first, whose column the layout may move.
   bool after_lines = before && before->kind == TK_BLOCK_COMMENT && spans_lines(before);
-  c->comment_aligned = !s->opt_reformat && !after_lines && t->start_column == s->prev_comment_start_column;
+  // Columns past a tab inside a token read otherwise in the output: no
+  // alignment is read across one, which a second run would not see.
+  bool skewed = s->line_tab_inside || s->prev_line_tab_inside;
+  c->comment_aligned =
+      !s->opt_reformat && !after_lines && !skewed && t->start_column == s->prev_comment_start_column;
   if (t->kind == TK_BLOCK_COMMENT && !s->opt_reformat) {
     const Token* n = look_ahead(s, r);
     // A label's word and a directive begin a line of their own: no code
@@ -327,6 +339,7 @@ void modern_layout_before(LayoutState* s, Reading* r) {
   r->gap_after = 0;
   r->label = 0;
   r->lines_before = c->lines_started;
+  if (holds_tab(t)) s->line_tab_inside = 1;
   // With -b a line end after a splice reads as a blank: the token is written
   // after the splice, which holds what parts them, so a second run reads none.
   bool joins_splice = s->after_splice && s->opt_reformat;

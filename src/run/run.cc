@@ -57,6 +57,7 @@ static void start_run(FormatState* s) {
   s->prev_kind = TK_NEWLINE;
   s->line_first_column = s->prev_line_first_column = -1;
   s->comment_start_column = s->prev_comment_start_column = -1;
+  s->line_tab_inside = s->prev_line_tab_inside = 0;
   s->last_comment_column = 0;
   s->strip_blank = 0;
   s->line_indentation = nullptr;
