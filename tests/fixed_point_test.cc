@@ -40,6 +40,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
       {"a surplus '}'", "}\nint a;\nstruct s {\nint b;\n};", {"-m"}},
       {"a blank at a line start before a stray character", "x = " + long_name + " + y $ z;", {"-m"}},
       {"a tab inside a comment before another", "a; /* t\tx */ /* one\n   two */", {"-m"}},
+      {"a stray ')' closing a brace whose body kept the input's lines, then a long line",
+       "a b _-m c d e f,Dp{,fDD-a)D-D-D-DDD-DDD-DD-DD-D-DDDD-DDD;\n", {"-m", "-b", "-i19"}},
       {"a trailing comment below one, after a literal holding a tab",
        "\xff\n\xff\t//\n'\t'//\n", {"-m", "-i10"}},
       {"a comment's later lines after a splice's LF CR, where the column starts again",

@@ -629,13 +629,15 @@ void modern_layout_after(LayoutState* s, const Reading* r) {
       int16_t statement_level = b->statement_level;
       uint8_t expression = b->saved_expression;
       uint8_t began_line = b->saved_began_line;
+      // A stray ')' or ']' may close a brace too: the lines it kept end.
+      bool closes_brace = b->role >= ROLE_BLOCK;
       bool head = close_bracket(c, r);
       // The outermost head ends its line (template_heads_end_lines), not
       // one of a template template parameter.
       bool outermost = innermost(c)->role != ROLE_TEMPLATE;
       if (ModernMode::template_heads_end_lines && head && s->lines_as_read && !(s->lines_watch & LINES_KEPT_BRACE) && outermost)
         s->lines_watch |= LINES_AFTER_HEAD;
-      if (t->kind == '}' && s->lines_as_read) note_enclosing_brace_lines(s);
+      if ((t->kind == '}' || closes_brace) && s->lines_as_read) note_enclosing_brace_lines(s);
       if (r->role == ROLE_CALL && at_statement_level(c)) c->statement_declarator = 1;
       if (type_end) flags |= PREV_TYPE_END;
       if (r->role == ROLE_LAMBDA) c->state |= STATE_LAMBDA;
