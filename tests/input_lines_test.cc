@@ -17,18 +17,6 @@ namespace {
 
 using Options = std::vector<std::string>;
 
-std::string output_faults(const std::string& input, const std::string& out, const Options& options) {
-  std::string faults;
-  if (formatted(out, options) != out) faults += "formatting the output again changes it; ";
-  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
-    faults += "a line ends in a blank; ";
-  if (clang_lexer_available()) {
-    std::string difference = program_difference(input, out);
-    if (!difference.empty()) faults += "the program changed: " + difference;
-  }
-  return faults;
-}
-
 struct Row {
   const char* name;
   const char* input;

@@ -19,21 +19,6 @@ using Options = std::vector<std::string>;
 
 const std::vector<Options> kModes = {{"-m"}, {"-m", "-b"}, {"-m", "-b", "-l"}};
 
-// What must hold of every output: a fixed point, no blank at a line's end,
-// the input's program. Returns what is wrong, or nothing.
-std::string output_faults(const std::string& input, const std::string& out, const Options& options) {
-  std::string faults;
-  std::string again = formatted(out, options);
-  if (again != out) faults += "formatting the output again changes it:\n" + again;
-  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
-    faults += "a line ends in a blank; ";
-  if (clang_lexer_available()) {
-    std::string difference = program_difference(input, out);
-    if (!difference.empty()) faults += "the program changed: " + difference;
-  }
-  return faults;
-}
-
 // The lines in a function's body; -b alone puts the body's '{' on a line
 // of its own.
 std::string in_function(const std::string& lines, const Options& options = {"-m"}) {

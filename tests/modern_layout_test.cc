@@ -30,20 +30,6 @@ std::string joined_lines(const std::string& text) {
   return out;
 }
 
-// What must hold of every output: a fixed point, no blank at a line's end,
-// the input's program. Returns what is wrong, or nothing.
-std::string output_faults(const std::string& input, const std::string& out, const Options& options) {
-  std::string faults;
-  if (formatted(out, options) != out) faults += "formatting the output again changes it; ";
-  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
-    faults += "a line ends in a blank; ";
-  if (clang_lexer_available()) {
-    std::string difference = program_difference(input, out);
-    if (!difference.empty()) faults += "the program changed: " + difference;
-  }
-  return faults;
-}
-
 // Each input alone in a file: its -m output, and its -m -b -l output with
 // the lines joined (null: the -m output). The two differ where -m keeps the
 // input's form, as the file's first uses of a habit or as the input decides;

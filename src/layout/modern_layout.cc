@@ -866,34 +866,13 @@ static bool place_holds(const LayoutState* s, const Reading* r) {
 static bool passes_held_place(const LayoutContext* c, const Reading* r) {
   if (!r->code || r->label || c->state != 0 || c->operator_stage != OPERATOR_NONE) return false;
   switch (r->sort) {
-    case SORT_NAME:
-    case SORT_NUMBER:
-    case SORT_LITERAL:
-    case SORT_TYPE_KEYWORD:
-    case SORT_CV:
-    case SORT_TIGHT_KEYWORD:
-    case SORT_CAST:
-    case SORT_BINARY:
-    case SORT_UNARY:
-    case SORT_POSTFIX:
-    case SORT_DECLARATOR:
-    case SORT_SCOPE:
-    case SORT_MEMBER:
-    case SORT_COMMA:
-    case SORT_SEMICOLON:
-    case SORT_QUESTION:
-    case SORT_ELLIPSIS:
-    case SORT_TYPENAME:
-    case SORT_NEW:
-    case SORT_DELETE:
-      return true;
     case SORT_OPEN:
     case SORT_CLOSE:
       return !holds_statements(r->role) && r->role != ROLE_ENUM && r->role != ROLE_LAMBDA;
     case SORT_COLON:
       return innermost(c)->ternaries > 0;  // a conditional's, which notes nothing of its line
     default:
-      return false;
+      return place_sort(r->sort, false) || place_sort(r->sort, true);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "support/format.h"
 
 #include "plim/plim.h"
+#include "support/same_program.h"
 
 Formatted format_text(const std::string& input, const std::vector<std::string>& options) {
   Formatted result;
@@ -15,4 +16,18 @@ Formatted format_text(const std::string& input, const std::vector<std::string>& 
 
 std::string formatted(const std::string& input, const std::vector<std::string>& options) {
   return format_text(input, options).out;
+}
+
+std::string output_faults(const std::string& input, const std::string& out,
+                          const std::vector<std::string>& options) {
+  std::string faults;
+  std::string again = formatted(out, options);
+  if (again != out) faults += "formatting the output again changes it:\n" + again;
+  if (out.find(" \n") != std::string::npos || out.find("\t\n") != std::string::npos)
+    faults += "a line ends in a blank; ";
+  if (clang_lexer_available()) {
+    std::string difference = program_difference(input, out);
+    if (!difference.empty()) faults += "the program changed: " + difference;
+  }
+  return faults;
 }

@@ -20,4 +20,10 @@ Formatted format_text(const std::string& input,
 std::string formatted(const std::string& input,
                       const std::vector<std::string>& options = {});
 
+// What must hold of every -m output of input: a fixed point, no blank at
+// a line's end, the input's program (when clang's lexer is there).
+// Returns what is wrong, or nothing.
+std::string output_faults(const std::string& input, const std::string& out,
+                          const std::vector<std::string>& options);
+
 #endif
