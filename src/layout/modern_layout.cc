@@ -952,7 +952,12 @@ void modern_layout_reset(LayoutState* s) {
   c->habits_read = !s->opt_reformat && !s->opt_strip;
   s->lines_as_read = s->opt_reformat && !s->opt_strip;
   if (ModernMode::indents_from_context) s->line_indentation = line_indentation_in_context;
-  if (ModernMode::lines_break_at_blanks_only) s->line_may_end = writer_line_may_end;
+  if (ModernMode::lines_break_at_blanks_only) {
+    s->line_may_end = writer_line_may_end;
+    // line_may_end_before: only -x, which reads no blanks, ends a line
+    // where none stands.
+    s->line_end_needs_blank = !s->opt_strip;
+  }
   if (ModernMode::breaks_where_readers_break) {
     s->line_begun_at_place = line_begun_at_place;
     s->brackets_move_with_line = brackets_move_with_line;

@@ -328,6 +328,18 @@ static void break_at_held_place(WriterState* s, int k) {
   s->held_count = static_cast<int16_t>(kept);
 }
 
+// lines_break_at_blanks_only: whether the layout holds the line before
+// the token, which then goes right after it. Asked only where the token
+// would pass column 80 on a begun line that may wrap: elsewhere the line
+// is not wrapped before it either way, and both writes give the same
+// bytes. Where no blank goes before the token the layout's answer is
+// known without asking (line_end_needs_blank).
+static bool line_kept_before(const WriterState* s, const Token* t, bool blank) {
+  if (s->out_column == 0 || s->wrap_off || s->out_column + (blank ? 1 : 0) + t->width <= LINE_WIDTH) return false;
+  if (!blank && s->line_end_needs_blank) return true;
+  return !s->line_may_end(s, t, blank);
+}
+
 template <class Mode>
 void emit_token_owing_slow(WriterState* s, const Token* t) {
   int16_t glue = s->glue;
@@ -379,7 +391,7 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     // token then goes right after it, past column 80 if need be.
     bool keeps_line = false;
     if constexpr (Mode::lines_break_at_blanks_only)
-      keeps_line = s->out_column > 0 && !s->line_may_end(s, t, blank);
+      keeps_line = line_kept_before(s, t, blank);
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
     if (blank && s->out_column > 0) {

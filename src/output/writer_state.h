@@ -74,6 +74,9 @@ struct WriterState {
   // lines_break_at_blanks_only: whether the output line may end before the
   // token, blank telling whether one goes before it; the layout's rule.
   bool (*line_may_end)(const WriterState* w, const Token* token, bool blank);
+  // The layout's: line_may_end is false wherever no blank goes before the
+  // token, so that the writer need not ask there.
+  int16_t line_end_needs_blank;
   // breaks_where_readers_break: the place before the current token, as the
   // layout read it: its rank (0: no reader breaks there; else the lower the
   // better), its bracket depth, PLACE_ flags, and the level and columns of

@@ -62,6 +62,7 @@ static void start_run(FormatState* s) {
   s->strip_blank = 0;
   s->line_indentation = nullptr;
   s->line_may_end = nullptr;
+  s->line_end_needs_blank = 0;
   s->place_rank = 0;
   s->place_depth = 0;
   s->place_flags = PLACE_BARRIER;
