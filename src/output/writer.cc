@@ -257,8 +257,8 @@ void hold_place(WriterState* s) {
 // its level from that bracket's line (which the break moves), and where
 // the tokens written after it fit on the new line. The token need not:
 // the writer breaks that line again.
-static int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
-  if (s->held_count == 0 || (s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
+static __attribute__((noinline)) int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
+  if ((s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;
   const OutStream* out = &s->output;
   for (int i = 0; i < s->held_count; i++) {
@@ -279,7 +279,7 @@ static int held_place_to_break(const WriterState* s, const Token* t, bool blank)
 // Ends the line at the held place k: its blank becomes the line end and
 // the indentation the layout gave the token after it; the places held
 // after it are held on the new line.
-static void break_at_held_place(WriterState* s, int k) {
+static __attribute__((noinline)) void break_at_held_place(WriterState* s, int k) {
   OutStream* out = &s->output;
   const WriterState::HeldPlace broken = s->held[k];
   unsigned char* at = out->block + broken.at;
@@ -378,7 +378,8 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
         // A continuation line still too long is broken again, as a second
         // run, which reads each line end as the input's, breaks it.
         int k;
-        while (s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH && (k = held_place_to_break(s, t, blank)) >= 0)
+        while (s->held_count > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH &&
+               (k = held_place_to_break(s, t, blank)) >= 0)
           break_at_held_place(s, k);
       }
       take_place(s, blank);
