@@ -786,6 +786,11 @@ static int written_operator_precedence(const OutStream* out) {
   }
 }
 
+// Whether the token is a shift operator, "<<" or ">>".
+static bool is_shift(const Token* t) {
+  return t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
+}
+
 // The rank of the place before the token where a reader breaks a long
 // line, 0 where none does: after a ',', a ';', a binary operator (but
 // before a shift operator, which leads its operand in a chain) or '?',
@@ -799,10 +804,9 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
   int cur = c->cur_sort;
   if (cur == SORT_SEMICOLON || cur == SORT_COMMA) return 0;
   int precedence = 0;
-  bool shift = t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
   if (cur == SORT_COLON) {
     precedence = innermost(c)->ternaries > 0 ? PLACE_CONDITIONAL : PLACE_STATEMENT;
-  } else if (cur == SORT_BINARY && shift) {
+  } else if (cur == SORT_BINARY && is_shift(t)) {
     precedence = PLACE_SHIFT;
   } else {
     switch (c->prev) {
@@ -849,8 +853,7 @@ static bool place_holds(const LayoutState* s, const Reading* r) {
   const LayoutContext* c = &s->layout;
   bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
   if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
-        (c->cur_sort == SORT_BINARY && (r->token->text[0] == '<' || r->token->text[0] == '>') &&
-         r->token->text[0] == r->token->text[1] && r->token->text[2] == 0)))
+        (c->cur_sort == SORT_BINARY && is_shift(r->token))))
     return false;
   return r->code && !r->label && c->statement_begun && c->state == 0 &&
          (c->line_macro == MACRO_NONE || c->line_macro == MACRO_ARGUMENTS || c->line_macro == MACRO_ATTRIBUTE) &&
