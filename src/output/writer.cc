@@ -332,11 +332,15 @@ static __attribute__((noinline)) void break_at_held_place(WriterState* s, int k)
 // the token, which then goes right after it. Asked only where the token
 // would pass column 80 on a begun line that may wrap: elsewhere the line
 // is not wrapped before it either way, and both writes give the same
-// bytes. Where no blank goes before the token the layout's answer is
-// known without asking (line_end_needs_blank).
-static bool line_kept_before(const WriterState* s, const Token* t, bool blank) {
+// bytes. The layout's answer is known without asking where no blank
+// goes before the token (line_end_needs_blank), and from its note of the
+// place before it, flags and rank as take_place found them: a place to
+// hold ends a line after a blank, and no line ends where no reader breaks.
+static bool line_kept_before(const WriterState* s, const Token* t, bool blank, uint8_t flags, uint16_t rank) {
   if (s->out_column == 0 || s->wrap_off || s->out_column + (blank ? 1 : 0) + t->width <= LINE_WIDTH) return false;
   if (!blank && s->line_end_needs_blank) return true;
+  if (blank && (flags & PLACE_HOLDABLE)) return false;
+  if (!(flags & PLACE_BARRIER) && rank == 0 && s->line_end_needs_blank) return true;
   return !s->line_may_end(s, t, blank);
 }
 
@@ -369,6 +373,8 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
   } else {
     bool blank = s->blank_owed ||
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
+    uint8_t noted_flags = PLACE_BARRIER;
+    uint16_t noted_rank = 0;
     if constexpr (Mode::breaks_where_readers_break) {
       // Room for the token and the line ends and indentation breaks add,
       // with the held line kept in the block.
@@ -382,6 +388,8 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
                (k = held_place_to_break(s, t, blank)) >= 0)
           break_at_held_place(s, k);
       }
+      noted_flags = s->place_flags;
+      noted_rank = s->place_rank;
       take_place(s, blank);
     }
     // A blank that would end the line, or start the next after the wrap,
@@ -392,7 +400,7 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     // token then goes right after it, past column 80 if need be.
     bool keeps_line = false;
     if constexpr (Mode::lines_break_at_blanks_only)
-      keeps_line = line_kept_before(s, t, blank);
+      keeps_line = line_kept_before(s, t, blank, noted_flags, noted_rank);
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
     if (blank && s->out_column > 0) {
