@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/format.h"
@@ -139,6 +140,10 @@ TEST(LongLines, BreakWhereAReaderBreaks) {
        "fourth_value_and_more;\n",
        "    total = first_value_name + sec\\\nond_value_with_a_long_name + third_value_with_a_long_name +\n"
        "        fourth_value_and_more;\n"},
+      {"never between two words past column 80, nor before the '=' after them: after it",
+       "    some_type_name_that_is_long_enough_to_pass_the_column_eighty_by_itself_x const volatile v = 1;\n",
+       "    some_type_name_that_is_long_enough_to_pass_the_column_eighty_by_itself_x const volatile v =\n"
+       "        1;\n"},
       {"the best place though the rest passes column 80: broken again after it",
        "    x = Num > Inline.Buckets && \"Must allocate more buckets than are inlineaaaaaaaaaaaa\";\n",
        "    x =\n"
@@ -207,6 +212,26 @@ TEST(LongLines, BreaksTheSameWhereverTheOutputBlockEnds) {
       std::string filler = lines + "// " + std::string(static_cast<size_t>(n), 'c') + "\n";
       ASSERT_EQ(formatted(filler + input, options), filler + alone) << n << " bytes of comment";
     }
+  }
+}
+
+// With -x, which reads no blanks, -b breaks a long line before the token
+// that passes column 80: between two words, where -x keeps a blank, and
+// before an operator, where it keeps none.
+TEST(LongLines, StrippedLinesBreakBetweenAnyTwoTokens) {
+  const Options options = {"-m", "-x", "-b"};
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"    some_type_name_that_is_long_enough_to_pass_the_column_eighty_by_itself_x const volatile v = 1;\n",
+       "some_type_name_that_is_long_enough_to_pass_the_column_eighty_by_itself_x const\nvolatile v=1;\n"},
+      {"    a_type_name_long_enough_to_reach_the_column_eighty_with_one_more_word_afterxxx v = 1;\n",
+       "a_type_name_long_enough_to_reach_the_column_eighty_with_one_more_word_afterxxx v\n=1;\n"},
+  };
+  for (const auto& [statement, lines] : rows) {
+    SCOPED_TRACE(statement);
+    std::string input = in_function(statement);
+    std::string out = formatted(input, options);
+    EXPECT_EQ(out, "void f()\n{\n" + lines + "}\n");
+    EXPECT_EQ(output_faults(input, out, options), "");
   }
 }
 
