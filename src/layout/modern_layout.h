@@ -101,7 +101,9 @@ bool head_colon_here(const LayoutContext* c);
 // breaks_where_readers_break: tells the writer, before the current token's
 // rule, the place before it (WriterState's place_ fields): its rank, its
 // depth, and whether the writer may break there later, with the columns
-// of the line the token would then begin.
+// of the line the token would then begin. The writer reads
+// line_may_end_before from the note where it tells (WriterState's
+// line_may_end), so the two agree.
 void note_break_place_fully(LayoutState* state, Reading* reading);
 
 // The sorts of token that pass under a held place whatever their role, and

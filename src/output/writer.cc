@@ -256,7 +256,7 @@ void hold_place(WriterState* s) {
 // bracket opened after it has
 // its level from that bracket's line (which the break moves), and where
 // the tokens written after it fit on the new line. The token need not:
-// the writer breaks that line again.
+// the writer breaks that line again. Asked with a place held.
 static __attribute__((noinline)) int held_place_to_break(const WriterState* s, const Token* t, bool blank) {
   if ((s->place_flags & PLACE_BARRIER) || s->wrap_off) return -1;
   if (s->place_rank != 0 && s->place_rank <= s->held[0].rank && s->line_may_end(s, t, blank)) return -1;

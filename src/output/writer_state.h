@@ -72,7 +72,9 @@ struct WriterState {
   // token starts, as the layout chose them; null in the default mode.
   int (*line_indentation)(WriterState* w, const char* text);
   // lines_break_at_blanks_only: whether the output line may end before the
-  // token, blank telling whether one goes before it; the layout's rule.
+  // token, blank telling whether one goes before it; the layout's rule. As
+  // the place noted before the token tells: true after a blank at a
+  // PLACE_HOLDABLE place, false at a place of rank 0 but with -x.
   bool (*line_may_end)(const WriterState* w, const Token* token, bool blank);
   // The layout's: line_may_end is false wherever no blank goes before the
   // token, so that the writer need not ask there.
