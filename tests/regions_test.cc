@@ -98,6 +98,12 @@ std::string region_failure(const std::string& input, const std::vector<std::stri
 const std::vector<std::vector<std::string>> option_sets = {
     {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2", "-t4"}, {"-t4"}, {"-i8"}, {"-b", "-c"}, {"-x"}, {"-b", "-x"}};
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; i++) all += text;
+  return all;
+}
+
 struct RegionCase {
   const char* name;
   std::string input;
@@ -181,6 +187,11 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
        "int  a ;\n\v\n\f\nint  b ; // plim off\nint  c ;\n"},
       {"a long line broken before the off's line after that line began",
        "x = " + std::string(60, 'a') + " + bb * cc\n* dd * ee; // plim off\nint  d ;\n"},
+      {"comments over lines that -x drops before line ends, more than a token has room to note, then a region",
+       repeated("/**\n */\nint x;\n\n", 15) + "/**\n */\nint  y ;  // plim off\n\n/**\n */\n// plim on\nint  z ;\n"},
+      {"a comment under the region's last line put where that line's comment starts",
+       "struct S {\n    union {\n        int *a; /* plim off */\n        int *b; /* b */  // plim on\n"
+       "        int *cc; /* c */\n        int *dd; /* d,\n                  e */\n    } u;\n};\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
