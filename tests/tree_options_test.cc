@@ -102,14 +102,14 @@ TEST_F(OptionsFileTest, FolderThisUserMayNotSearchEndsTheSearch) {
   how.user = nobody->pw_uid;
   how.group = nobody->pw_gid;
   ASSERT_EQ(chmod(path("proj").c_str(), 0700), 0);
-  const std::string defaults = "--- a/./d.h\n+++ b/./d.h\n" + unified_hunks(kText, formatted(kText));
+  const std::string defaults = "--- a/d.h\n+++ b/d.h\n" + unified_hunks(kText, formatted(kText));
   TreeRun r = run_in("proj/src/deep", {"--diff", "."}, "", how);
   if (r.status == 126) GTEST_SKIP() << "the user nobody cannot run " PLIM_TREE_BINARY;
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, defaults);
   // Root may search it, and finds the project's.
   TreeRun root = run_in("proj/src/deep", {"--diff", "."});
-  EXPECT_EQ(root.out, "--- a/./d.h\n+++ b/./d.h\n" +
+  EXPECT_EQ(root.out, "--- a/d.h\n+++ b/d.h\n" +
                           unified_hunks(kText, formatted(kText, {"-i2", "-b"})));
   ASSERT_EQ(chmod(path("proj").c_str(), 0755), 0);
 }

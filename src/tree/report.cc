@@ -26,6 +26,16 @@ void add_line(std::string* out, char mark, std::string_view line) {
   if (line.empty() || line.back() != '\n') *out += "\n\\ No newline at end of file\n";
 }
 
+// The path a diff names after a/ and b/: the one shown, less the leading
+// ./ of a walk from ., so that patch -p1 finds the file as diff -u names it.
+std::string_view diff_path(std::string_view shown) {
+  while (shown.size() > 2 && shown[0] == '.' && shown[1] == '/') {
+    shown.remove_prefix(2);
+    while (!shown.empty() && shown[0] == '/') shown.remove_prefix(1);
+  }
+  return shown;
+}
+
 }  // namespace
 
 size_t first_changed_line(std::string_view before, std::string_view after) {
@@ -88,5 +98,6 @@ std::string change_report(ReportKind kind, const std::string& shown, std::string
     case ReportKind::diff:
       break;
   }
-  return "--- a/" + shown + "\n+++ b/" + shown + "\n" + unified_hunks(before, after);
+  std::string path(diff_path(shown));
+  return "--- a/" + path + "\n+++ b/" + path + "\n" + unified_hunks(before, after);
 }
