@@ -16,8 +16,9 @@ const std::string kText = "int f(){\nx = a +\nb;\nif (x) {\nreturn 0;\n}\n}\n";
 
 class OptionsFileTest : public TreeTest {
  protected:
-  // proj/.plim sets -i2 -b; lib's empty .plim stops the search with
-  // nothing set; old's asks for the old rules.
+  // proj/.plim sets -i2 -b, after the byte-order mark its editor wrote;
+  // lib's empty .plim stops the search with nothing set; old's asks for the
+  // old rules.
   void SetUp() override {
     TreeTest::SetUp();
     folder("proj");
@@ -25,7 +26,7 @@ class OptionsFileTest : public TreeTest {
     folder("proj/src/deep");
     folder("proj/lib");
     folder("proj/old");
-    put("proj/.plim", "# the project's style\n-i2\n-b  # whole statements\n");
+    put("proj/.plim", "\xEF\xBB\xBF# the project's style\n-i2\n-b  # whole statements\n");
     put("proj/lib/.plim", "# defaults here\n");
     put("proj/old/.plim", "--classic\n");
     reset();
@@ -128,6 +129,8 @@ TEST_F(OptionsFileTest, BadFileStopsTheRunBeforeAnyFileIsFormatted) {
        ":3: '-q': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"a width out of range", "-i30", ":1: '-i30': -i takes a width from 0 to 20, as in -i4"},
       {"both modes", "-m --classic", ":1: -m and --classic cannot be used together"},
+      {"a byte-order mark within", "-b\n\xEF\xBB\xBF-i2\n",
+       ":2: '\\xEF\\xBB\\xBF-i2': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"plim-tree's own option", "--check",
        ":1: '--check': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"larger than 64 KiB", std::string(70000, ' '), ": larger than 64 KiB: not an options file"},
