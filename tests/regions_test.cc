@@ -192,6 +192,8 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
       {"a comment under the region's last line put where that line's comment starts",
        "struct S {\n    union {\n        int *a; /* plim off */\n        int *b; /* b */  // plim on\n"
        "        int *cc; /* c */\n        int *dd; /* d,\n                  e */\n    } u;\n};\n"},
+      {"the on after a lone backslash, a comment -x keeps",
+       "int  a ;\nX(b, 1) /* plim off */\nY(c, \\  // plim on\n  d, 2)\nint  e ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
