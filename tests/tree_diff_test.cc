@@ -261,4 +261,25 @@ TEST(ChangeReport, DiffNamesAPathFromDotWithoutIt) {
   }
 }
 
+// --git's diff names a file from the work tree's top, whatever folder
+// below it the run is in.
+TEST(ChangeReport, GitDiffNamesFromTheTop) {
+  const std::string hunks = "@@ -1 +1 @@\n-a\n+A\n";
+  struct Case {
+    const char* down;
+    const char* shown;
+    const char* named;
+  } cases[] = {
+      {"lib/", "../src/a.cc", "src/a.cc"}, {"lib/", "a.cc", "lib/a.cc"},
+      {"a/b/", "../../x.cc", "x.cc"},      {"a/b/", "../c/x.cc", "a/c/x.cc"},
+      {"", "src/a.cc", "src/a.cc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.down) + " " + c.shown);
+    EXPECT_EQ(change_report(ReportKind::diff, c.shown, "a\n", "A\n", c.down),
+              std::string("--- a/") + c.named + "\n+++ b/" + c.named + "\n" + hunks);
+    EXPECT_EQ(change_report(ReportKind::line, c.shown, "a\n", "A\n", c.down), std::string(c.shown) + ":1: would change\n");
+  }
+}
+
 }  // namespace
