@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <mutex>
@@ -98,6 +99,12 @@ std::string region_failure(const std::string& input, const std::vector<std::stri
 const std::vector<std::vector<std::string>> option_sets = {
     {}, {"-b"}, {"-b", "-l"}, {"-c"}, {"-i2", "-t4"}, {"-t4"}, {"-i8"}, {"-b", "-c"}, {"-x"}, {"-b", "-x"}};
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; i++) all += text;
+  return all;
+}
+
 struct RegionCase {
   const char* name;
   std::string input;
@@ -181,6 +188,15 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
        "int  a ;\n\v\n\f\nint  b ; // plim off\nint  c ;\n"},
       {"a long line broken before the off's line after that line began",
        "x = " + std::string(60, 'a') + " + bb * cc\n* dd * ee; // plim off\nint  d ;\n"},
+      {"comments over lines that -x drops before line ends, more than a token has room to note, then a region",
+       repeated("/**\n */\nint x;\n\n", 15) + "/**\n */\nint  y ;  // plim off\n\n/**\n */\n// plim on\nint  z ;\n"},
+      {"a comment under the region's last line put where that line's comment starts",
+       "struct S {\n    union {\n        int *a; /* plim off */\n        int *b; /* b */  // plim on\n"
+       "        int *cc; /* c */\n        int *dd; /* d,\n                  e */\n    } u;\n};\n"},
+      {"a comment over lines that -x drops between the region and a line -b joins",
+       "namespace n /* plim off */\n{\nM\n  // plim on\n  /**\n   */\n  template<typename T> void f(T);\n}\n"},
+      {"the on after a lone backslash, a comment -x keeps",
+       "int  a ;\nX(b, 1) /* plim off */\nY(c, \\  // plim on\n  d, 2)\nint  e ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
@@ -216,7 +232,8 @@ TEST(Regions, LongLinesAndLongRegions) {
   }
 }
 
-// Real headers with an off, and an on or none, at random lines.
+// Real headers with an off, and an on or none, at random lines, on lines
+// of their own and after code.
 TEST(Regions, RealSourcesWithMarkersAtRandomLines) {
   std::vector<std::filesystem::path> files = library_headers();
   if (files.empty()) GTEST_SKIP() << "no libstdc++ headers on this machine";
@@ -231,13 +248,30 @@ TEST(Regions, RealSourcesWithMarkersAtRandomLines) {
     std::string input;
     long off = line(), on = random() % 2 ? off + std::uniform_int_distribution<long>(0, 30)(random) : lines + 1;
     long off2 = on + std::uniform_int_distribution<long>(0, 40)(random), on2 = off2 + 5;
+    // A third region from markers after code, at the first code line from
+    // these on; its on after code on a later line, or none.
+    long off3 = on2 + std::uniform_int_distribution<long>(0, 40)(random);
+    long on3 = random() % 4 ? off3 + std::uniform_int_distribution<long>(0, 20)(random) : lines + 1;
+    const char* trailing_off = random() % 2 ? "  // plim off" : " /* plim off */";
+    bool off3_placed = false;
     long n = 1;
     for (size_t p = 0; p <= original.size(); n++) {
       if (n == off || n == off2) input += "// plim off\n";
       if (n == on || n == on2) input += "  /* plim on */\n";
       size_t end = original.find('\n', p);
       end = end == std::string::npos ? original.size() : end + 1;
-      input.append(original, p, end - p);
+      std::string text = original.substr(p, end - p);
+      size_t text_end = text.find_last_not_of("\r\n") + 1;
+      size_t first = text.find_first_not_of(" \t");
+      bool code = first < text_end && !strchr("/*#", text[first]) && text[text_end - 1] != '\\';
+      if (code && n >= off3 && !off3_placed) {
+        text.insert(text_end, trailing_off);
+        off3_placed = true;
+      } else if (code && n >= on3 && off3_placed) {
+        text.insert(text_end, "  // plim on");
+        on3 = lines + 1;
+      }
+      input += text;
       if (end == original.size()) break;
       p = end;
     }

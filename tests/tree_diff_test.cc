@@ -240,4 +240,46 @@ TEST(ChangeReport, EachKindForOneFile) {
             "--- a/src/x.cc\n+++ b/src/x.cc\n@@ -1,2 +1,2 @@\n a\n-b\n+B\n");
 }
 
+// The names and lines keep the path as shown; a diff's names drop the
+// leading ./ of a walk from ., as patch -p1 reads them.
+TEST(ChangeReport, DiffNamesAPathFromDotWithoutIt) {
+  const std::string before = "a\n", after = "A\n";
+  const std::string hunks = "@@ -1 +1 @@\n-a\n+A\n";
+  struct Case {
+    const char* shown;
+    const char* named;
+  } cases[] = {
+      {"./x.cc", "x.cc"},         {"./src/x.cc", "src/x.cc"}, {".//src/x.cc", "src/x.cc"},
+      {"././src/x.cc", "src/x.cc"}, {"src/./x.cc", "src/./x.cc"}, {"../x.cc", "../x.cc"},
+      {".x.cc", ".x.cc"},         {"./.x.cc", ".x.cc"},       {"/abs/x.cc", "/abs/x.cc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(change_report(ReportKind::diff, c.shown, before, after),
+              std::string("--- a/") + c.named + "\n+++ b/" + c.named + "\n" + hunks);
+    EXPECT_EQ(change_report(ReportKind::line, c.shown, before, after), std::string(c.shown) + ":1: would change\n");
+  }
+}
+
+// --git's diff names a file from the work tree's top, whatever folder
+// below it the run is in.
+TEST(ChangeReport, GitDiffNamesFromTheTop) {
+  const std::string hunks = "@@ -1 +1 @@\n-a\n+A\n";
+  struct Case {
+    const char* down;
+    const char* shown;
+    const char* named;
+  } cases[] = {
+      {"lib/", "../src/a.cc", "src/a.cc"}, {"lib/", "a.cc", "lib/a.cc"},
+      {"a/b/", "../../x.cc", "x.cc"},      {"a/b/", "../c/x.cc", "a/c/x.cc"},
+      {"", "src/a.cc", "src/a.cc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.down) + " " + c.shown);
+    EXPECT_EQ(change_report(ReportKind::diff, c.shown, "a\n", "A\n", c.down),
+              std::string("--- a/") + c.named + "\n+++ b/" + c.named + "\n" + hunks);
+    EXPECT_EQ(change_report(ReportKind::line, c.shown, "a\n", "A\n", c.down), std::string(c.shown) + ":1: would change\n");
+  }
+}
+
 }  // namespace

@@ -192,6 +192,13 @@ TEST_F(GitTest, FormatsTheLinesThatDifferFromTheIndexOrARevision) {
   TreeRun below = shell("cd sub && '" PLIM_TREE_BINARY "' --check --git HEAD");
   EXPECT_EQ(below.status, 1) << below.err;
   EXPECT_EQ(below.out, "../a.cc:2: would change\n");
+  // A diff names them from the top, as git diff does, where it applies.
+  TreeRun diff = shell("cd sub && '" PLIM_TREE_BINARY "' --diff --git HEAD");
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_EQ(diff.out.rfind("--- a/a.cc\n+++ b/a.cc\n@@ ", 0), 0u) << diff.out;
+  put("fix.diff", diff.out);
+  EXPECT_EQ(shell("git apply fix.diff").status, 0);
+  EXPECT_EQ(get("a.cc"), "void f() {\n    int A;\n  int b;\nint  c ;\n  int d;\n    int E;\n}\n");
 }
 
 TEST_F(GitTest, GitsErrorsAreStatusTwoWithGitsText) {

@@ -22,6 +22,9 @@ TEST(OptionsFile, ReadsOptionsAndComments) {
        false},
       {"comments", "# the project's style\n-i2 # two columns\n#-x\n", {"-i2"}, false, false},
       {"classic", "--classic -b", {"-b"}, false, true},
+      {"a byte-order mark first, as editors write", "\xEF\xBB\xBF-m -i2\n", {"-m", "-i2"}, true, false},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", {}, false, false},
+      {"a byte-order mark before a comment", "\xEF\xBB\xBF# style\n-b\n", {"-b"}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,7 +53,23 @@ TEST(OptionsFile, NamesTheLineOfAWrongWord) {
       {"-m\n--classic", 2, "-m and --classic cannot be used together"},
       {"src/a.cc", 1, "'src/a.cc'"},
       {"-i2#x", 1, "'-i2#x'"},
-      {std::string("-b\0", 3), 1, "not an option"},
+      {std::string("-b\0", 3), 1, "'-b\\x00': not an option"},
+      // A bad byte keeps its error, shown escaped: no message prints a
+      // control or an invisible character as it is.
+      {"-b \xEF\xBB\xBF-m", 1, "'\\xEF\\xBB\\xBF-m': not an option"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF-m", 1, "'\\xEF\\xBB\\xBF-m': not an option"},
+      {"\n\xEF\xBB\xBF-m", 2, "'\\xEF\\xBB\\xBF-m'"},
+      {"-i2\x1B[2J", 1, "'-i2\\x1B[2J': not an option"},
+      {"-b\x7F", 1, "'-b\\x7F'"},
+      {"-m\xE2\x80\x8B", 1, "'-m\\xE2\\x80\\x8B'"},
+      {"\xC2\xA0-m", 1, "'\\xC2\\xA0-m'"},
+      {"-m\xE2\x80\xAE", 1, "'-m\\xE2\\x80\\xAE'"},
+      {"-m\xC2\x85", 1, "'-m\\xC2\\x85'"},
+      {"-m\xC3", 1, "'-m\\xC3'"},
+      {"-m\xC0\xAD", 1, "'-m\\xC0\\xAD'"},
+      {"-m\xED\xA0\x80", 1, "'-m\\xED\\xA0\\x80'"},
+      {"src\\a.cc", 1, "'src\\\\a.cc'"},
+      {"-i\xC3\xA9", 1, "'-i\xC3\xA9': -i takes a width"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
@@ -60,6 +79,7 @@ TEST(OptionsFile, NamesTheLineOfAWrongWord) {
     EXPECT_FALSE(parse_options_file(c.text, &o, &line, &error));
     EXPECT_EQ(line, c.line);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    for (unsigned char b : error) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << error;
   }
 }
 

@@ -16,8 +16,9 @@ const std::string kText = "int f(){\nx = a +\nb;\nif (x) {\nreturn 0;\n}\n}\n";
 
 class OptionsFileTest : public TreeTest {
  protected:
-  // proj/.plim sets -i2 -b; lib's empty .plim stops the search with
-  // nothing set; old's asks for the old rules.
+  // proj/.plim sets -i2 -b, after the byte-order mark its editor wrote;
+  // lib's empty .plim stops the search with nothing set; old's asks for the
+  // old rules.
   void SetUp() override {
     TreeTest::SetUp();
     folder("proj");
@@ -25,7 +26,7 @@ class OptionsFileTest : public TreeTest {
     folder("proj/src/deep");
     folder("proj/lib");
     folder("proj/old");
-    put("proj/.plim", "# the project's style\n-i2\n-b  # whole statements\n");
+    put("proj/.plim", "\xEF\xBB\xBF# the project's style\n-i2\n-b  # whole statements\n");
     put("proj/lib/.plim", "# defaults here\n");
     put("proj/old/.plim", "--classic\n");
     reset();
@@ -102,14 +103,14 @@ TEST_F(OptionsFileTest, FolderThisUserMayNotSearchEndsTheSearch) {
   how.user = nobody->pw_uid;
   how.group = nobody->pw_gid;
   ASSERT_EQ(chmod(path("proj").c_str(), 0700), 0);
-  const std::string defaults = "--- a/./d.h\n+++ b/./d.h\n" + unified_hunks(kText, formatted(kText));
+  const std::string defaults = "--- a/d.h\n+++ b/d.h\n" + unified_hunks(kText, formatted(kText));
   TreeRun r = run_in("proj/src/deep", {"--diff", "."}, "", how);
   if (r.status == 126) GTEST_SKIP() << "the user nobody cannot run " PLIM_TREE_BINARY;
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, defaults);
   // Root may search it, and finds the project's.
   TreeRun root = run_in("proj/src/deep", {"--diff", "."});
-  EXPECT_EQ(root.out, "--- a/./d.h\n+++ b/./d.h\n" +
+  EXPECT_EQ(root.out, "--- a/d.h\n+++ b/d.h\n" +
                           unified_hunks(kText, formatted(kText, {"-i2", "-b"})));
   ASSERT_EQ(chmod(path("proj").c_str(), 0755), 0);
 }
@@ -128,6 +129,8 @@ TEST_F(OptionsFileTest, BadFileStopsTheRunBeforeAnyFileIsFormatted) {
        ":3: '-q': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"a width out of range", "-i30", ":1: '-i30': -i takes a width from 0 to 20, as in -i4"},
       {"both modes", "-m --classic", ":1: -m and --classic cannot be used together"},
+      {"a byte-order mark within", "-b\n\xEF\xBB\xBF-i2\n",
+       ":2: '\\xEF\\xBB\\xBF-i2': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"plim-tree's own option", "--check",
        ":1: '--check': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)"},
       {"larger than 64 KiB", std::string(70000, ' '), ": larger than 64 KiB: not an options file"},

@@ -241,6 +241,13 @@ TEST_F(TreeTest, DiffAndCheckLinesShowWhatWouldChange) {
   }
   for (const auto& [name, text] : before) EXPECT_EQ(get(name), text) << name;
 
+  // From ./ the lines name the files as the walk reaches them, the diff as
+  // diff -u of the folder does: a/src/a.cc, not a/./src/a.cc.
+  EXPECT_EQ(run({"--check", "--diff", "./src"}).out, diffs);
+  EXPECT_EQ(run({"--check", "./src"}).out,
+            "./src/a.cc:1: would change\n./src/late.h:6: would change\n./src/open.h:1: would change\n"
+            "./src/sub/c.cc:1: would change\n");
+
   // The diff is one that patch takes, in the folder the names start from.
   put("patch.diff", run({"--diff", "src"}).out);
   EXPECT_EQ(system(("cd " + root_ + " && patch -s -p1 < patch.diff").c_str()), 0);

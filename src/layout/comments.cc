@@ -65,7 +65,10 @@ static void place_comment_by_input(LayoutState* s) {
   int target = s->out_column + (blank ? 1 : 0);
   if (!c->comment_inline) {
     target = s->out_column + c->comment_gap;
-    if (c->comment_aligned && s->comment_above && s->last_comment_column > s->out_column)
+    // Put where the kept line's comment above starts, a second run reads
+    // it as aligned with that comment: it is aligned now.
+    bool meets_kept = c->comment_under_kept && target + 1 == s->prev_comment_start_column;
+    if ((c->comment_aligned || meets_kept) && s->comment_above && s->last_comment_column > s->out_column)
       target = s->last_comment_column;
     s->comment_here = 1;
   }

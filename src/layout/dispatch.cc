@@ -164,7 +164,7 @@ void format_token(LayoutState* s) {
     // A speed trick: the region step's flag is tested with the rare cases'
     // word, so that a token that neither needs adds no test of its own.
     if ((t->flags & (TOKEN_CONTINUES_LINE | TOKEN_REGION_STEP)) | t->dropped_lines | s->module_word_line) {
-      if ((t->flags & TOKEN_REGION_STEP) && s->region_token_step) s->region_token_step(s);
+      if (((t->flags & TOKEN_REGION_STEP) || t->dropped_noted) && s->region_token_step) s->region_token_step(s);
       if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
     }
     if constexpr (Mode::spaces_from_context)

@@ -204,6 +204,7 @@ struct LayoutContext {
   uint8_t after_block_comment; // a block comment came right before, on the same line
   uint8_t declarator_after;    // AFTER_* between a chain of * & and the word after it
   uint8_t comment_aligned;     // the current comment was aligned with the one above in the input
+  uint8_t comment_under_kept;  // the line above is kept: a comment put where its comment starts reads as aligned
   int16_t comment_gap;         // columns between the current comment and the code before it
   uint8_t after_newline;       // a line end or comment came since the last code token
   uint8_t cur_sort;            // the current token's sort, once read (the length rule's places)

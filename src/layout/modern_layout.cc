@@ -205,8 +205,11 @@ static void read_comment_place(LayoutState* s, Reading* r) {
   // Columns past a tab inside a token read otherwise in the output: no
   // alignment is read across one, which a second run would not see.
   bool skewed = s->line_tab_inside || s->prev_line_tab_inside;
-  c->comment_aligned =
-      !s->opt_reformat && !after_lines && !skewed && t->start_column == s->prev_comment_start_column;
+  bool may_align = !s->opt_reformat && !after_lines && !skewed;
+  c->comment_aligned = may_align && t->start_column == s->prev_comment_start_column;
+  // A kept line keeps its comment's input column, which a comment below
+  // may come to stand on.
+  c->comment_under_kept = may_align && s->prev_comment_start_column > 0 && reference_kept(c, input_line(c, t) - 1);
   if (t->kind == TK_BLOCK_COMMENT && !s->opt_reformat) {
     const Token* n = look_ahead(s, r);
     // A label's word and a directive begin a line of their own: no code

@@ -275,9 +275,9 @@ void end_region(FormatState* s, const Piece* u) {
   r->region_last_line = r->prev_last_line;
   r->region_written_line = r->written_last_line;
   s->layout.last_kept_line = r->region_last_line;
-  r->over_lines = u->first_line < u->last_line;
   r->busy.post_pending = true;
   r->post_line = u->written ? u->first_line : 0;
+  r->over_lines = u->written && u->first_line < u->last_line;
   out->dropping = 0;
   out->skip_to = out->hold = out->pos;
   out->hold_over = 0;
@@ -384,7 +384,12 @@ void step_piece(FormatState* s, const Piece* t) {
     if (r->busy.open && r->closing) end_region(s, t);
     if (!r->busy.open && !r->busy.begin_pending) start_group(s, t);
   }
-  if (r->busy.post_pending && t->written && !r->post_line) r->post_line = t->first_line;
+  // The written token after a region, past the comments -x dropped: its
+  // line, and whether it goes over lines.
+  if (r->busy.post_pending && t->written && !r->post_line) {
+    r->post_line = t->first_line;
+    r->over_lines = t->first_line < t->last_line;
+  }
   if (r->busy.begin_pending && t->written && !r->first_written_line) r->first_written_line = t->first_line;
   if (r->busy.open) commit_input(s, r->prev_end);
   if (r->busy.open || r->busy.begin_pending) {

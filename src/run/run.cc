@@ -99,6 +99,13 @@ static void note_error_place(FormatState* s) {
 // nothing until a marker came, after which every token is noted.
 static void region_token_step(LayoutState* layout) {
   FormatState* s = static_cast<FormatState*>(layout);
+  // -x noted comments over lines before a token the scanner did not note
+  // (a line end before any marker): they tell the step nothing, and the
+  // token's slot must take its next notes afresh.
+  if (!(s->cur->flags & TOKEN_REGION_STEP)) {
+    s->cur->dropped_noted = 0;
+    return;
+  }
   s->layout.noted_end_line = s->cur->last_line;
   if (s->regions.enabled)
     region_step(s);

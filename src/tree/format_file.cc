@@ -82,7 +82,7 @@ FileResult format_open(const std::string& shown, const Target& target, const std
                    input.size());
   FileResult r{Outcome::changed, "", input.size(), ""};
   if (!settings.write) {
-    r.report = change_report(settings.report, shown, input, output);
+    r.report = change_report(settings.report, shown, input, output, settings.git_down);
     return r;
   }
 

@@ -21,6 +21,7 @@ struct FormatSettings {
   ReportKind report = ReportKind::line;     // without write, what a file that would change prints
   const std::atomic<bool>* stop = nullptr;  // set on an interrupt
   Folders* folders = nullptr;
+  std::string git_down;                     // --git: the way from the work tree's top to the working folder
 };
 
 enum class Outcome {

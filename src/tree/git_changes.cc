@@ -26,14 +26,18 @@ bool run_git(const std::vector<std::string>& args, int folder, ProgramRun* run,
 }  // namespace
 
 bool git_changes(int folder, const std::string& rev, std::vector<ChangedLines>* files,
-                 std::string* error) {
+                 std::string* down, std::string* error) {
   files->clear();
+  down->clear();
   ProgramRun run;
   // The way from the working folder up to the work tree's top, where the
-  // diff's paths start.
-  if (!run_git({"git", "rev-parse", "--show-cdup"}, folder, &run, error)) return false;
-  std::string up = run.out;
-  while (!up.empty() && (up.back() == '\n' || up.back() == '\r')) up.pop_back();
+  // diff's paths start, and back down.
+  if (!run_git({"git", "rev-parse", "--show-cdup", "--show-prefix"}, folder, &run, error)) return false;
+  size_t line = run.out.find('\n');
+  std::string up = run.out.substr(0, line);
+  *down = line == std::string::npos ? "" : run.out.substr(line + 1);
+  while (!down->empty() && (down->back() == '\n' || down->back() == '\r')) down->pop_back();
+  if (!up.empty() && up.back() == '\r') up.pop_back();
   // Every option that a user's configuration could change is set: no
   // colour, no external diff or text conversion, a/ and b/ prefixes, paths
   // from the top, renames followed.

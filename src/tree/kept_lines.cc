@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/modes.h"
 #include "run/regions.h"
@@ -40,6 +41,8 @@ struct Tokens {
   long first_line = 1, last_line = 1;
   size_t read = 0;  // where the scanner stands
   long lines = 0;   // of the text
+  // The comments passed over before the token read last, from and to.
+  std::vector<std::pair<size_t, size_t>> passed;
 
   Tokens() { token_init(&token); }
   ~Tokens() { token_release_text(&token); }
@@ -66,6 +69,7 @@ struct Tokens {
   // comments is false; false at the end of the text or on one the scanner
   // cannot read (*failed set then).
   bool next(bool comments, bool* failed) {
+    passed.clear();
     for (;;) {
       scan_token<ModernMode>(scan.get(), &token);
       kind = token.kind;
@@ -86,7 +90,10 @@ struct Tokens {
         end--;
         if (text[end] == '\n' && end > begin && text[end - 1] == '\r') end--;
       }
-      if (!comments && (kind == TK_BLOCK_COMMENT || kind == TK_LINE_COMMENT)) continue;
+      if (!comments && (kind == TK_BLOCK_COMMENT || kind == TK_LINE_COMMENT)) {
+        passed.emplace_back(begin, end);
+        continue;
+      }
       first_line = line_at(begin);
       // A splice ends with its line end: it joins the next line to its own.
       last_line = kind == TK_SPLICE && ends_line(text, end - 1) ? std::min(line_at(end), lines)
@@ -294,11 +301,18 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
       if (ends_line(input, in_pos)) in_line++;
     return in_pos;
   };
+  Tokens in, out;
   std::vector<size_t> out_ends;
   auto cross_gap = [&](const Gap& g) -> bool {
     if (c == changes.size() || changes[c] >= g.next_line) return true;
     out_ends.clear();
+    size_t comment = 0;
     for (size_t p = g.out_from; p < g.out_to; p++) {
+      // -x keeps a comment after a lone backslash, which pairs with none.
+      if (comment < out.passed.size() && p == out.passed[comment].first) {
+        p = out.passed[comment++].second - 1;
+        continue;
+      }
       if (!is_white(output[p])) return false;  // only blanks part paired tokens
       if (ends_line(output, p)) out_ends.push_back(p + 1);
     }
@@ -323,7 +337,6 @@ bool splice_kept_lines(std::string_view input, std::string_view output,
     return true;
   };
 
-  Tokens in, out;
   if (!in.open(input, options) || !out.open(output, options)) return false;
   const bool comments = !options.strip;  // -x writes none
   bool failed = false;

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     std::vector<ChangedLines> changes;
     std::string why;
     int here = folder_open(&folders, 1, &why);
-    bool found = here >= 0 && git_changes(here, args.git_rev, &changes, &why);
+    bool found = here >= 0 && git_changes(here, args.git_rev, &changes, &settings.git_down, &why);
     if (here >= 0) folder_release(&folders, 1);
     if (!found) {
       folders_end(&folders);

@@ -26,6 +26,66 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+// Whether the code point c shows nothing where it stands: a control, a
+// blank other than the space, a joiner, a direction mark, a byte-order
+// mark, a variation selector or a tag.
+bool is_invisible(unsigned c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F ||
+         c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
+         (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// The length of the UTF-8 sequence at text[i], its code point in *c; 0 for
+// a byte that begins none (a stray, an overlong form, a surrogate).
+size_t utf8_at(std::string_view text, size_t i, unsigned* c) {
+  unsigned char b = static_cast<unsigned char>(text[i]);
+  size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  *c = n == 1 ? b : b & (0x7F >> n);
+  for (size_t k = 1; k < n; k++) {
+    unsigned char t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    *c = *c << 6 | (t & 0x3F);
+  }
+  static const unsigned lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (*c < lowest[n] || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return 0;
+  return n;
+}
+
+// A word of the file as a message shows it: a byte that would print
+// nothing, or not as itself, as \xNN, and a backslash as \\.
+std::string visible(std::string_view word) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < word.size();) {
+    unsigned c = 0;
+    size_t n = utf8_at(word, i, &c);
+    if (n > 0 && !is_invisible(c) && c != '\\') {
+      out.append(word, i, n);
+      i += n;
+      continue;
+    }
+    if (c == '\\' && n == 1) {
+      out += "\\\\";
+      i++;
+      continue;
+    }
+    for (size_t k = 0; k < (n ? n : 1); k++) {
+      unsigned char b = static_cast<unsigned char>(word[i + k]);
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    }
+    i += n ? n : 1;
+  }
+  return out;
+}
+
+// An editor may begin the file with a byte-order mark: it is no word.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // What read_here finds beside an index in files->found.
 const int kNone = -1;          // no .plim here
 const int kBad = -2;           // one that cannot be used: *error says why
@@ -94,7 +154,7 @@ bool parse_options_file(std::string_view text, FileOptions* out, long* line,
                         std::string* error) {
   *out = FileOptions();
   *line = 1;
-  size_t i = 0;
+  size_t i = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
   while (i < text.size()) {
     if (text[i] == '\n') ++*line;
     if (is_blank(text[i])) {
@@ -110,7 +170,11 @@ bool parse_options_file(std::string_view text, FileOptions* out, long* line,
     std::string word(text.substr(i, end - i));
     i = end;
     bool known = false;
-    if (word == "--classic") {
+    std::string shown = visible(word);
+    if (shown != word) {
+      *error = "'" + shown + "': not an option a .plim holds (-m -b -l -c -x -iN -tN --classic)";
+      return false;
+    } else if (word == "--classic") {
       out->classic = true;
     } else if (!read_plim_option(word, &out->plim_options, &known, error)) {
       return false;

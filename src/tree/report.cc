@@ -26,6 +26,38 @@ void add_line(std::string* out, char mark, std::string_view line) {
   if (line.empty() || line.back() != '\n') *out += "\n\\ No newline at end of file\n";
 }
 
+// The path a diff names after a/ and b/: the one shown, less the leading
+// ./ of a walk from ., so that patch -p1 finds the file as diff -u names it.
+std::string_view diff_path(std::string_view shown) {
+  while (shown.size() > 2 && shown[0] == '.' && shown[1] == '/') {
+    shown.remove_prefix(2);
+    while (!shown.empty() && shown[0] == '/') shown.remove_prefix(1);
+  }
+  return shown;
+}
+
+// The path from a work tree's top of a file shown from the folder down
+// leads to: "lib/" and "../src/a.cc" give "src/a.cc". Git's names hold no
+// link, so each .. takes back the folder before it.
+std::string path_from_top(const std::string& down, std::string_view shown) {
+  std::vector<std::string_view> parts;
+  std::string whole = down + std::string(shown);
+  std::string_view rest = whole;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != "..")
+      parts.pop_back();
+    else
+      parts.push_back(part);
+  }
+  std::string path;
+  for (std::string_view part : parts) path += (path.empty() ? "" : "/") + std::string(part);
+  return path;
+}
+
 }  // namespace
 
 size_t first_changed_line(std::string_view before, std::string_view after) {
@@ -78,7 +110,7 @@ std::string unified_hunks(std::string_view before, std::string_view after) {
 }
 
 std::string change_report(ReportKind kind, const std::string& shown, std::string_view before,
-                          std::string_view after) {
+                          std::string_view after, const std::string& down) {
   switch (kind) {
     case ReportKind::name:
       return shown + "\n";
@@ -88,5 +120,6 @@ std::string change_report(ReportKind kind, const std::string& shown, std::string
     case ReportKind::diff:
       break;
   }
-  return "--- a/" + shown + "\n+++ b/" + shown + "\n" + unified_hunks(before, after);
+  std::string path = down.empty() ? std::string(diff_path(shown)) : path_from_top(down, shown);
+  return "--- a/" + path + "\n+++ b/" + path + "\n" + unified_hunks(before, after);
 }

@@ -13,9 +13,11 @@ enum class ReportKind {
 };
 
 // The report of a file named shown whose text before becomes after, each
-// line ending in '\n'.
+// line ending in '\n'. With down, the way from a git work tree's top to
+// the working folder (--git's), a diff names the file from the top, as
+// git diff does, so that it applies there.
 std::string change_report(ReportKind kind, const std::string& shown, std::string_view before,
-                          std::string_view after);
+                          std::string_view after, const std::string& down = "");
 
 // The first line (from 1) of before that after does not hold as it
 // stands; past before's last line, its last line. 0 when they are equal.
