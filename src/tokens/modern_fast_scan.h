@@ -154,7 +154,7 @@ static PLIM_INLINE int first_visible_past_tabs(C* c) {
   int ch;
   do {
     skip_spaces(c);
-    if (c->end - c->pos > 1 && *c->pos == '\t') {
+    if (c->pos != c->end && *c->pos == '\t' && c->end - c->pos > 1) {
       read_tab_in_hand(c);
       ch = '\t';
       continue;
