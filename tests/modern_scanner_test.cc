@@ -243,7 +243,8 @@ std::vector<Placed> placed_tokens(const std::string& input, long* last_line) {
 // commonest tokens; those beside them, and those a little longer or at the
 // input's end, must start where they stand all the same.
 TEST(ModernTokens, WhereEachTokenStarts) {
-  const std::string name16 = "abcdefghijklmnop", name17 = name16 + "q";
+  const std::string name16 = "abcdefghijklmnop", name17 = name16 + "q", name32 = name16 + name16,
+                    name33 = name32 + "q";
   const struct {
     const char* name;
     std::string input;
@@ -260,6 +261,8 @@ TEST(ModernTokens, WhereEachTokenStarts) {
        {{std::string(40000, 'x'), 1, 0}, {"y", INT16_MAX, 1}}, 1},
       {"names of 16 and 17 characters", name16 + "," + name17 + "]" + name16,
        {{name16, 1, 0}, {",", 17, 0}, {name17, 18, 0}, {"]", 35, 0}, {name16, 36, 0}}, 1},
+      {"names of 32 and 33 characters", name32 + " " + name33 + "(" + name32 + "\n" + name17,
+       {{name32, 1, 0}, {name33, 34, 1}, {"(", 67, 0}, {name32, 68, 0}, {"\n", 0, 0}, {name17, 1, 0}}, 2},
       {"six letters that may begin a module line, after code", "a import b; x extern\ny",
        {{"a", 1, 0}, {"import", 3, 3}, {"b", 10, 1}, {";", 11, 0}, {"x", 13, 1},
         {"extern", 15, 1}, {"\n", 0, 0}, {"y", 1, 0}}, 2},

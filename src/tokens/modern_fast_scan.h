@@ -2,8 +2,9 @@
 // of ) { } [ ] ; , a '(' right after the token before, an operator of one
 // character that nothing after it in hand could lengthen, and a line end
 // that is a token, with nothing but spaces before it in the block in hand.
-// It tests everything before it stores anything, and leaves any other
-// token, whole and from the same place, to the full scan. For a token it
+// It tests everything before it stores anything (but the text bytes
+// take_plain_name may store, which the full scan writes over), and leaves
+// any other token, whole and from the same place, to the full scan. For a token it
 // takes it leaves what the full scan would: the same text, kind, length,
 // width, start column, gap, flags and dropped lines, the region step's
 // start notes, and the same position, line, columns and line_has_code
@@ -28,18 +29,24 @@ struct SpaceSpan {
   const unsigned char* end;
 };
 
-// Stores the name at p, when it is one of at most 16 characters that ends
+// Stores the name at p, when it is one of at most 32 characters that ends
 // in hand before one that ends it with no read, and no module line's first
-// word; returns the position after it, or null, storing nothing. Every text
-// has room for it: it holds TOKEN_TEXT_SIZE bytes at least.
+// word; returns the position after it, or null, having stored nothing but
+// text bytes past the 17th, which the full scan writes over. Every text has
+// room for it: it holds TOKEN_TEXT_SIZE bytes at least.
 static PLIM_INLINE const unsigned char* take_plain_name(Token* t, const unsigned char* p,
                                                         const unsigned char* end) {
-  static_assert(TOKEN_TEXT_SIZE >= 18);
+  static_assert(TOKEN_TEXT_SIZE >= 34);
 #if defined(__SSE2__)
-  if (end - p <= 16) return nullptr;
+  if (end - p <= 32) return nullptr;
   __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   unsigned stops = run_stops(rest, CC_WORD);
-  if (stops == 0) return nullptr;
+  if (stops == 0) {  // a longer name: its next 16 bytes, stored as they are classified
+    __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 17));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t->text + 17), more);
+    stops = run_stops(more, CC_WORD) << 16;
+    if (stops == 0) return nullptr;
+  }
   int n = 1 + __builtin_ctz(stops);
   int stop = p[n];
   if (!((char_classes.of[stop] & CC_ENDS_NAME) || stop == '\n')) return nullptr;
