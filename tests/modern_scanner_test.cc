@@ -172,6 +172,25 @@ TEST(ModernTokens, EachTokenOfTodaysCppIsWhole) {
   }
 }
 
+// Names are classified 16 bytes at a time; every ASCII byte, at any place
+// in a long name, must go on with it or end it where it stands ('$',
+// quotes, backslashes and carriage returns have cases of their own above).
+TEST(ModernTokens, EveryAsciiByteInsideALongName) {
+  const std::string own_cases = "$\"'\\\r\x1a";
+  for (int b = 0; b < 128; b++) {
+    if (own_cases.find(static_cast<char>(b)) != std::string::npos) continue;
+    for (int k : {0, 5, 14, 15, 16, 31}) {
+      SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(k));
+      std::string name = "w" + std::string(40, 'a');
+      name[static_cast<size_t>(k) + 1] = static_cast<char>(b);
+      std::vector<Tok> tokens = scan_modern(name + " x");
+      ASSERT_FALSE(tokens.empty());
+      size_t stop = name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+      EXPECT_EQ(tokens[0], (Tok{W, name.substr(0, stop)}));
+    }
+  }
+}
+
 // No token is too long under -m: texts grow past the default mode's 799
 // characters, and a word, comment, literal and directive of 5,000 come
 // back whole.
@@ -224,7 +243,8 @@ std::vector<Placed> placed_tokens(const std::string& input, long* last_line) {
 // commonest tokens; those beside them, and those a little longer or at the
 // input's end, must start where they stand all the same.
 TEST(ModernTokens, WhereEachTokenStarts) {
-  const std::string name16 = "abcdefghijklmnop", name17 = name16 + "q";
+  const std::string name16 = "abcdefghijklmnop", name17 = name16 + "q", name32 = name16 + name16,
+                    name33 = name32 + "q";
   const struct {
     const char* name;
     std::string input;
@@ -236,8 +256,13 @@ TEST(ModernTokens, WhereEachTokenStarts) {
         {";", 4, 0}, {"\n", 0, 0}, {"\n", 0, 0}, {")", 1, 0}}, 4},
       {"a tab before a token counts to its stop", "a\tb\t ,", {{"a", 1, 0}, {"b", 9, 1},
                                                                 {",", 18, 1}}, 1},
+      {"tabs before a line end and after it", "a\t\n\t\tb", {{"a", 1, 0}, {"\n", 0, 1}, {"b", 17, 1}}, 2},
+      {"tabs past the last column counted", std::string(40000, 'x') + "\t\ty",
+       {{std::string(40000, 'x'), 1, 0}, {"y", INT16_MAX, 1}}, 1},
       {"names of 16 and 17 characters", name16 + "," + name17 + "]" + name16,
        {{name16, 1, 0}, {",", 17, 0}, {name17, 18, 0}, {"]", 35, 0}, {name16, 36, 0}}, 1},
+      {"names of 32 and 33 characters", name32 + " " + name33 + "(" + name32 + "\n" + name17,
+       {{name32, 1, 0}, {name33, 34, 1}, {"(", 67, 0}, {name32, 68, 0}, {"\n", 0, 0}, {name17, 1, 0}}, 2},
       {"six letters that may begin a module line, after code", "a import b; x extern\ny",
        {{"a", 1, 0}, {"import", 3, 3}, {"b", 10, 1}, {";", 11, 0}, {"x", 13, 1},
         {"extern", 15, 1}, {"\n", 0, 0}, {"y", 1, 0}}, 2},

@@ -2,12 +2,14 @@
 // of ) { } [ ] ; , a '(' right after the token before, an operator of one
 // character that nothing after it in hand could lengthen, and a line end
 // that is a token, with nothing but spaces before it in the block in hand.
-// It tests everything before it stores anything, and leaves any other
-// token, whole and from the same place, to the full scan. For a token it
+// It tests everything before it stores anything (but the text bytes
+// take_plain_name may store, which the full scan writes over), and leaves
+// any other token, whole and from the same place, to the full scan. For a token it
 // takes it leaves what the full scan would: the same text, kind, length,
 // width, start column, gap, flags and dropped lines, the region step's
 // start notes, and the same position, line, columns and line_has_code
-// after it.
+// after it (text_spliced, which only a scan reads, every full scan sets as
+// it opens its cursor).
 #ifndef PLIM_TOKENS_MODERN_FAST_SCAN_H
 #define PLIM_TOKENS_MODERN_FAST_SCAN_H
 
@@ -27,25 +29,32 @@ struct SpaceSpan {
   const unsigned char* end;
 };
 
-// Stores the name at p, when it is one of at most 16 characters that ends
+// Stores the name at p, when it is one of at most 32 characters that ends
 // in hand before one that ends it with no read, and no module line's first
-// word; returns the position after it, or null, storing nothing. Every text
-// has room for it: it holds TOKEN_TEXT_SIZE bytes at least.
+// word; returns the position after it, or null, having stored nothing but
+// text bytes past the 17th, which the full scan writes over. Every text has
+// room for it: it holds TOKEN_TEXT_SIZE bytes at least.
 static PLIM_INLINE const unsigned char* take_plain_name(Token* t, const unsigned char* p,
                                                         const unsigned char* end) {
-  static_assert(TOKEN_TEXT_SIZE >= 18);
+  static_assert(TOKEN_TEXT_SIZE >= 34);
 #if defined(__SSE2__)
-  if (end - p <= 16) return nullptr;
+  if (end - p <= 32) return nullptr;
   __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   unsigned stops = run_stops(rest, CC_WORD);
-  if (stops == 0) return nullptr;
+  if (stops == 0) {  // a longer name: its next 16 bytes, stored as they are classified
+    __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 17));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t->text + 17), more);
+    stops = run_stops(more, CC_WORD) << 16;
+    if (stops == 0) return nullptr;
+  }
   int n = 1 + __builtin_ctz(stops);
   int stop = p[n];
   if (!((char_classes.of[stop] & CC_ENDS_NAME) || stop == '\n')) return nullptr;
   if (n == 6 && (p[0] == 'i' || p[0] == 'e' || p[0] == 'm')) return nullptr;
-  t->text[0] = static_cast<char>(p[0]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(t->text + 1), rest);
-  t->text[n] = 0;
+  char* text = t->text;  // held: a store through it could be one to t->text
+  text[0] = static_cast<char>(p[0]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 1), rest);
+  text[n] = 0;
   t->kind = TK_WORD;
   t->length = t->width = n;
   return p + n;
@@ -86,7 +95,7 @@ static PLIM_INLINE int plain_operator_kind(int ch, int next) {
 static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
   // -x drops comments in a loop of its own; a lone backslash marks the
   // token after it.
-  if (sc->opt_strip || sc->after_lone_backslash) return false;
+  if (sc->opt_strip | sc->after_lone_backslash) return false;  // one test for the two
   bool noted = sc->note_next;
   const unsigned char* begin = sc->input.pos;
   SpaceSpan span = {begin, sc->input.end};
@@ -140,9 +149,27 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
   t->after_gap = 0;
   t->flags = p != begin ? TOKEN_AFTER_BLANK : 0;
   t->dropped_lines = 0;
-  sc->text_spliced = false;
   sc->input.pos = after;
   return true;
+}
+
+// first_visible with the tabs in hand read by read_tab_in_hand: the same
+// reads, without a call per tab, for -m's full scan, where many tokens
+// follow the tabs that indent them.
+template <class C>
+static PLIM_INLINE int first_visible_past_tabs(C* c) {
+  int ch;
+  do {
+    skip_spaces(c);
+    if (c->pos != c->end && *c->pos == '\t' && c->end - c->pos > 1) {
+      read_tab_in_hand(c);
+      ch = '\t';
+      continue;
+    }
+    ch = next_char(c);
+  } while (char_class(ch) & CC_BLANK);
+  c->token->start_column = column_now(c);
+  return ch;
 }
 
 #endif

@@ -897,7 +897,7 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
   // that a refill cannot move the position.
   if (c->pos == c->end) peek(c, 0);
   const unsigned char* begin = c->pos;
-  int ch = first_visible(c);
+  int ch = first_visible_past_tabs(c);
   // A line end or comment read as blanks parts the token from what came
   // before; blanks alone never stand between a splice and the next token,
   // as the splice holds them.
@@ -907,7 +907,7 @@ PLIM_INLINE void scan_at(Scan* c, bool after_comment) {
     c->scan->line_has_code = 0;
     skipped = true;
     if (line_ends < 2) line_ends++;
-    ch = first_visible(c);
+    ch = first_visible_past_tabs(c);
   }
   Token* t = c->token;
   t->after_gap = line_ends > 0 ? line_ends : skipped;

@@ -533,9 +533,11 @@ static PLIM_INLINE __m128i match_any(__m128i x, const unsigned char (&stops)[N])
   return m;
 }
 
-static PLIM_INLINE __m128i in_range(__m128i x, char low, char high) {
-  return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
-                       _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
+// Lanes of all ones where low <= byte <= high, as unsigned bytes: moved so
+// that low lands on -128, the range is what lies below one signed bound.
+static PLIM_INLINE __m128i in_range(__m128i x, unsigned char low, unsigned char high) {
+  __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(high - low - 127)));
 }
 
 // Bit i is set where byte i of x is not of class plain; the same sets as
@@ -761,6 +763,19 @@ static PLIM_INLINE int peek_char(C* c, int k) {
   } else {
     return peek(c, k);
   }
+}
+
+// Reads a tab in hand with a byte after it as next_char_slow reads one,
+// without the call: there no refill can come and no splice is forgotten.
+template <class C>
+static PLIM_INLINE void read_tab_in_hand(C* c) {
+  ScanState* sc = c->scan;
+  int before = column_at(sc, c->pos);
+  int column = before + 1;
+  if (sc->input_tab_width > 0) column = tab_stop_from(column, sc->input_tab_width);
+  if (column > INT16_MAX) column = INT16_MAX;
+  c->pos++;
+  note_slow_read(sc, c->pos, column, before);
 }
 
 // Reads past blanks and tabs to the first other character, which starts
