@@ -89,7 +89,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       return;
     case TK_WORD:
       if (!fast_word_before(s, &r)) break;
-      word_rule<Mode>(s);
+      unlabelled_word_rule<Mode>(s);
       fast_word_after(s, &r);
       return;
     case ',':
@@ -143,7 +143,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
     case TK_STRING:
     case TK_CHAR:
       if (!fast_operand_before(s, &r, kind == TK_NUMBER ? SORT_NUMBER : SORT_LITERAL)) break;
-      word_rule<Mode>(s);
+      unlabelled_word_rule<Mode>(s);
       if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
       return;
     default:

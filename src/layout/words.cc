@@ -38,22 +38,10 @@ static PLIM_INLINE bool may_wrap_before(LayoutState* s) {
     return true;
 }
 
+// A word's rule after what a label's keyword does first: the wrap, a
+// module line, the blank and the word.
 template <class Mode>
-void word_rule(LayoutState* s) {
-  flush_newlines<Mode>(s);
-  s->after_close_brace = 0;
-  const char* text = token_text<Mode>(s->cur);
-  if (is_label_keyword(text)) {
-    TokenKind next_kind = next_token<Mode>(s)->kind;
-    if ((strcmp(text, "case") == 0 || next_kind == TK_COLON) && !s->opt_strip &&
-        s->out_column != 0 && may_break_before<Mode>(s))
-      emit_line_end<Mode>(s);
-    // After the line break, which clears it. With outdents_labels_only not
-    // the "default" of "= default;", say, whose outdent would come and go
-    // with the line breaks before it.
-    if (!Mode::outdents_labels_only || text[0] == 'c' || next_kind == TK_COLON)
-      s->extra_level = -1;
-  }
+static PLIM_INLINE void place_word(LayoutState* s, const char* text) {
   // With breaks_where_readers_break the writer breaks the line, at column 80.
   if (!Mode::breaks_where_readers_break && s->out_column != 0 && s->out_column + s->cur->width > WORD_BREAK_COLUMN &&
       may_break_before<Mode>(s) && !(Mode::strip_keeps_line_ends && s->wrap_off) && may_wrap_before<Mode>(s))
@@ -83,4 +71,31 @@ void word_rule(LayoutState* s) {
   if (s->extra_level == 0) s->at_statement_start = 0;
 }
 
+template <class Mode>
+void word_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
+  s->after_close_brace = 0;
+  const char* text = token_text<Mode>(s->cur);
+  if (is_label_keyword(text)) {
+    TokenKind next_kind = next_token<Mode>(s)->kind;
+    if ((strcmp(text, "case") == 0 || next_kind == TK_COLON) && !s->opt_strip &&
+        s->out_column != 0 && may_break_before<Mode>(s))
+      emit_line_end<Mode>(s);
+    // After the line break, which clears it. With outdents_labels_only not
+    // the "default" of "= default;", say, whose outdent would come and go
+    // with the line breaks before it.
+    if (!Mode::outdents_labels_only || text[0] == 'c' || next_kind == TK_COLON)
+      s->extra_level = -1;
+  }
+  place_word<Mode>(s, text);
+}
+
+template <class Mode>
+void unlabelled_word_rule(LayoutState* s) {
+  flush_newlines<Mode>(s);
+  s->after_close_brace = 0;
+  place_word<Mode>(s, token_text<Mode>(s->cur));
+}
+
 LAYOUT_FOR_BOTH_MODES(word_rule);
+template void unlabelled_word_rule<ModernMode>(LayoutState*);
