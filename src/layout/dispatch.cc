@@ -78,9 +78,6 @@ template <class Mode>
 static __attribute__((noinline)) void format_in_context(LayoutState* s) {
   Reading r;
   int kind = s->cur->kind;
-  // With -x and without -b the line ends of the comments dropped before
-  // the token stay: it follows a line end, as a second run reads it.
-  if (s->opt_strip && !s->opt_reformat && s->cur->dropped_lines) s->layout.after_newline = 1;
   switch (kind) {
     case TK_NEWLINE:
       fast_line_end_before(s, &r);
@@ -166,6 +163,10 @@ void format_token(LayoutState* s) {
     if ((t->flags & (TOKEN_CONTINUES_LINE | TOKEN_REGION_STEP)) | t->dropped_lines | s->module_word_line) {
       if ((t->flags & TOKEN_REGION_STEP) && s->region_token_step) s->region_token_step(s);
       if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
+      // With -x and without -b the line ends of the comments dropped before
+      // the token stay: it follows a line end, as a second run reads it.
+      if constexpr (Mode::spaces_from_context)
+        if (s->opt_strip && !s->opt_reformat && t->dropped_lines) s->layout.after_newline = 1;
     }
     if constexpr (Mode::spaces_from_context)
       format_in_context<Mode>(s);
