@@ -156,7 +156,7 @@ void format_token(LayoutState* s) {
     const Token* t = s->cur;
     // Once per input line, and inside a brace that keeps the input's lines.
     if constexpr (Mode::keeps_input_paragraphs)
-      if ((t->after_gap | s->lines_watch) && s->lines_as_read)
+      if (s->lines_as_read && (t->after_gap | s->lines_watch))
         input_lines_before_token<Mode>(s);
     // A speed trick: the region step's flag is tested with the rare cases'
     // word, so that a token that neither needs adds no test of its own.
