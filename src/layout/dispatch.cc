@@ -73,9 +73,11 @@ static __attribute__((noinline)) void format_by_full_steps(LayoutState* s) {
 // With spaces_from_context the layout reads each token in its context
 // before its rule, which then places it with the blank and level the
 // layout chose, and takes it in after. Short ways (modern_fast.h) take the
-// commonest tokens. Kept out of line, apart from the default mode's loop.
+// commonest tokens. Inline in the -m run loop (an instance apart from the
+// default mode's): a token then pays no call's saved registers. The full
+// steps stay out of line.
 template <class Mode>
-static __attribute__((noinline)) void format_in_context(LayoutState* s) {
+static PLIM_INLINE void format_in_context(LayoutState* s) {
   Reading r;
   int kind = s->cur->kind;
   switch (kind) {
