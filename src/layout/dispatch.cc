@@ -3,6 +3,7 @@
 #include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
+#include "layout/words.h"
 #include "output/writer.h"
 
 template <class Mode>

@@ -139,10 +139,6 @@ void preprocessor_rule(LayoutState* state);
 // words.cc
 template <class Mode>
 void word_rule(LayoutState* state);
-// word_rule for a word, number or literal that is no label's keyword (case,
-// default, public, private, protected), as every one the short ways take.
-template <class Mode>
-void unlabelled_word_rule(LayoutState* state);
 
 // comments.cc
 template <class Mode>
