@@ -11,11 +11,11 @@
 
 enum { WORD_BREAK_COLUMN = 77 };
 
-// 1, 2 or 3 when text is "import", "module" or "export", which can begin
-// a module line; 0 for any other name.
-inline int16_t module_word(const char* text) {
-  if (text[0] != 'i' && text[0] != 'm' && text[0] != 'e') return 0;
-  return strcmp(text, "import") == 0 ? 1 : strcmp(text, "module") == 0 ? 2 : strcmp(text, "export") == 0 ? 3 : 0;
+// 1, 2 or 3 when the word of length characters at text is "import",
+// "module" or "export", which can begin a module line; 0 for any other.
+inline int16_t module_word(const char* text, int length) {
+  if (length != 6) return 0;
+  return memcmp(text, "import", 6) == 0 ? 1 : memcmp(text, "module", 6) == 0 ? 2 : memcmp(text, "export", 6) == 0 ? 3 : 0;
 }
 
 // With lines_break_at_blanks_only, a word is wrapped only where the
@@ -41,10 +41,10 @@ PLIM_INLINE void place_word(LayoutState* s, const char* text) {
   if constexpr (Mode::module_lines) {
     bool after_odd_blanks = s->odd_blanks_line &&
                             (s->written_kind == '\f' || s->written_kind == '\v' || s->written_kind == 0);
-    if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text);
+    if (s->opt_reformat && (s->out_column == 0 || after_odd_blanks)) s->module_word_line = module_word(text, s->cur->length);
     // After code on its output line it continues that line, as a second
     // run reads it there: no break before it, nor before what came before.
-    else if (s->opt_reformat && s->out_column > 0 && module_word(text))
+    else if (s->opt_reformat && s->out_column > 0 && module_word(text, s->cur->length))
       s->glue = GLUE_ON;
   }
   // With spaces_from_context the layout chose the blank: emit_blank adds
