@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "layout/lines.h"
 #include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
