@@ -157,8 +157,9 @@ TEST(WordSorts, InlineTestAgreesWithTable) {
       "not", "not_eq", "or", "or_eq", "xor", "xor_eq"};
   for (const char* k : keywords) {
     std::string word = k;
-    std::vector<std::string> words = {word, word + "s", word.substr(0, word.size() - 1) + "_",
-                                      "_" + word.substr(1), std::string(1, static_cast<char>(word[0] - 32)) + word.substr(1)};
+    std::string capital = std::string(1, static_cast<char>(word[0] - 32)) + word.substr(1);
+    std::vector<std::string> words = {word, word + "s", word.substr(0, word.size() - 1) + "_", "_" + word.substr(1),
+                                      capital};
     for (const std::string& w : words) {
       char buffer[32] = {};  // sort_of_word reads 16 bytes
       w.copy(buffer, w.size());
