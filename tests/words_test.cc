@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/word_sorts.h"
 #include "support/cases.h"
 
 namespace {
@@ -137,6 +138,39 @@ TEST(WordsLabels, OnlyExactWholeKeywords) {
       {"ordinary colons break no line, -b", "Case: y; PUBLIC: z;\n", {"-b"},
        "Case : y;\nPUBLIC : z;\n"},
   });
+}
+
+// The inline sort turns words away by their length and first letter: it
+// must give every keyword, and the names that share a keyword's length and
+// first letter or differ from one by a letter, the sort the table gives.
+TEST(WordSorts, InlineTestAgreesWithTable) {
+  const char* keywords[] = {
+      "bool", "char", "char8_t", "char16_t", "char32_t", "double", "float", "int", "long", "short", "signed",
+      "unsigned", "void", "wchar_t", "auto", "const", "volatile", "if", "for", "while", "switch", "catch",
+      "return", "throw", "co_return", "co_yield", "co_await", "case", "sizeof", "alignof", "alignas",
+      "decltype", "noexcept", "typeid", "static_assert", "explicit", "static_cast", "dynamic_cast",
+      "const_cast", "reinterpret_cast", "operator", "template", "class", "struct", "union", "enum",
+      "namespace", "public", "private", "protected", "default", "new", "delete", "else", "do", "try",
+      "override", "final", "mutable", "requires", "typename", "extern", "asm", "break", "concept",
+      "consteval", "constexpr", "constinit", "continue", "export", "friend", "goto", "inline", "register",
+      "static", "thread_local", "typedef", "using", "virtual", "and", "and_eq", "bitand", "bitor", "compl",
+      "not", "not_eq", "or", "or_eq", "xor", "xor_eq"};
+  for (const char* k : keywords) {
+    std::string word = k;
+    std::string capital = std::string(1, static_cast<char>(word[0] - 32)) + word.substr(1);
+    std::vector<std::string> words = {word, word + "s", word.substr(0, word.size() - 1) + "_", "_" + word.substr(1),
+                                      capital};
+    for (const std::string& w : words) {
+      char buffer[32] = {};  // sort_of_word reads 16 bytes
+      w.copy(buffer, w.size());
+      int length = static_cast<int>(w.size());
+      Sort sort = sort_of_word_inline(buffer, length);
+      EXPECT_EQ(sort, sort_of_word(buffer, length)) << w;
+      if (w == word) {
+        EXPECT_NE(sort, SORT_NAME) << w;
+      }
+    }
+  }
 }
 
 TEST(WordsContinuation, StatementOverInputLines) {

@@ -1,8 +1,10 @@
 #include <cstring>
 
+#include "layout/lines.h"
 #include "layout/modern_fast.h"
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
+#include "layout/words.h"
 #include "output/writer.h"
 
 template <class Mode>
@@ -73,14 +75,13 @@ static __attribute__((noinline)) void format_by_full_steps(LayoutState* s) {
 // With spaces_from_context the layout reads each token in its context
 // before its rule, which then places it with the blank and level the
 // layout chose, and takes it in after. Short ways (modern_fast.h) take the
-// commonest tokens. Kept out of line, apart from the default mode's loop.
+// commonest tokens. Inline in the -m run loop (an instance apart from the
+// default mode's): a token then pays no call's saved registers. The full
+// steps stay out of line.
 template <class Mode>
-static __attribute__((noinline)) void format_in_context(LayoutState* s) {
+static PLIM_INLINE void format_in_context(LayoutState* s) {
   Reading r;
   int kind = s->cur->kind;
-  // With -x and without -b the line ends of the comments dropped before
-  // the token stay: it follows a line end, as a second run reads it.
-  if (s->opt_strip && !s->opt_reformat && s->cur->dropped_lines) s->layout.after_newline = 1;
   switch (kind) {
     case TK_NEWLINE:
       fast_line_end_before(s, &r);
@@ -89,7 +90,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
       return;
     case TK_WORD:
       if (!fast_word_before(s, &r)) break;
-      word_rule<Mode>(s);
+      unlabelled_word_rule<Mode>(s);
       fast_word_after(s, &r);
       return;
     case ',':
@@ -143,7 +144,7 @@ static __attribute__((noinline)) void format_in_context(LayoutState* s) {
     case TK_STRING:
     case TK_CHAR:
       if (!fast_operand_before(s, &r, kind == TK_NUMBER ? SORT_NUMBER : SORT_LITERAL)) break;
-      word_rule<Mode>(s);
+      unlabelled_word_rule<Mode>(s);
       if (!fast_plain_after(s, &r)) modern_layout_after(s, &r);
       return;
     default:
@@ -159,13 +160,17 @@ void format_token(LayoutState* s) {
     const Token* t = s->cur;
     // Once per input line, and inside a brace that keeps the input's lines.
     if constexpr (Mode::keeps_input_paragraphs)
-      if ((t->after_gap | s->lines_watch) && s->lines_as_read)
+      if (s->lines_as_read && (t->after_gap | s->lines_watch))
         input_lines_before_token<Mode>(s);
     // A speed trick: the region step's flag is tested with the rare cases'
     // word, so that a token that neither needs adds no test of its own.
     if ((t->flags & (TOKEN_CONTINUES_LINE | TOKEN_REGION_STEP)) | t->dropped_lines | s->module_word_line) {
       if (((t->flags & TOKEN_REGION_STEP) || t->dropped_noted) && s->region_token_step) s->region_token_step(s);
       if ((t->flags & TOKEN_CONTINUES_LINE) | t->dropped_lines | s->module_word_line) before_token_rule<Mode>(s);
+      // With -x and without -b the line ends of the comments dropped before
+      // the token stay: it follows a line end, as a second run reads it.
+      if constexpr (Mode::spaces_from_context)
+        if (s->opt_strip && !s->opt_reformat && t->dropped_lines) s->layout.after_newline = 1;
     }
     if constexpr (Mode::spaces_from_context)
       format_in_context<Mode>(s);

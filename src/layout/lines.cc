@@ -1,3 +1,4 @@
+#include "layout/lines.h"
 #include "layout/rules.h"
 #include "output/writer.h"
 #include "tokens/window.h"
@@ -9,19 +10,6 @@ void end_input_line(LayoutState* s) {
   s->line_tab_inside = 0;
   s->comment_start_column = -1;
   s->line_first_column = -1;
-}
-
-template <class Mode>
-void newline_rule(LayoutState* s) {
-  end_input_line(s);
-  flush_newlines<Mode>(s);
-  // With strip_keeps_line_ends only -b reads line ends as blanks.
-  bool kept = Mode::strip_keeps_line_ends && !s->opt_reformat;
-  if ((s->opt_strip || s->opt_reformat) && !kept) {
-    if (s->out_column > 0 && s->prev_kind != TK_NEWLINE) emit_blank<Mode>(s);
-    return;
-  }
-  emit_line_end<Mode>(s);  // the token's text, a line feed
 }
 
 template <class Mode>
@@ -71,6 +59,5 @@ void splice_rule(LayoutState* s) {
 // The caller of the run reports the error; the rule only ends the run.
 void error_rule(LayoutState* s) { s->stop = 1; }
 
-LAYOUT_FOR_BOTH_MODES(newline_rule);
 template void splice_rule<ModernMode>(LayoutState*);
 template void unclosed_literal_rule<ModernMode>(LayoutState*);

@@ -655,12 +655,14 @@ PLIM_INLINE bool fast_open_paren_before(LayoutState* s, Reading* r) {
     return false;
   }
   fast_reading(s, r, SORT_OPEN, ROLE_CALL);
-  if (prev == SORT_NAME) {
+  // Written tight to the name it is a call's whatever follows, as
+  // paren_role reads it: no look at the next token.
+  if (prev == SORT_NAME && r->gap != GAP_NONE) {
     const Token* n = look_ahead(s, r);
     bool pointer = n->kind == TK_STAR || (n->length == 1 && (n->text[0] == '&' || n->text[0] == '^')) ||
                    (n->length == 2 && n->text[0] == '&' && n->text[1] == '&') ||
                    (s->cur->flags & TOKEN_MEMBER_POINTER_AHEAD);
-    if (pointer && r->gap != GAP_NONE) r->role = ROLE_DECLARATOR;
+    if (pointer) r->role = ROLE_DECLARATOR;
   }
   fast_blank(s, r->role == ROLE_DECLARATOR && r->gap != GAP_NONE);
   return true;

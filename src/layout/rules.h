@@ -146,9 +146,7 @@ void block_comment_rule(LayoutState* state);
 template <class Mode>
 void line_comment_rule(LayoutState* state);
 
-// lines.cc
-template <class Mode>
-void newline_rule(LayoutState* state);
+// lines.cc (newline_rule is in lines.h)
 // With unclosed_quotes_end_at_line_end, a quote left open: laid out as a
 // word, and its line ends after it. Compiled for ModernMode only.
 template <class Mode>

@@ -115,7 +115,15 @@ inline Packed pack_loaded(const char* text, int length) {
   return {low, high};
 }
 
+constexpr KeywordFirstLetters make_first_letters() {
+  KeywordFirstLetters f{};
+  for (const Keyword& k : keywords) f.bits[cstr_length(k.text)] |= uint32_t{1} << (k.text[0] - 'a');
+  return f;
+}
+
 }  // namespace
+
+constexpr KeywordFirstLetters keyword_first_letters = make_first_letters();
 
 Sort sort_of_word(const char* text, int length) {
   // Keywords are lower case, and none is shorter than two characters.

@@ -15,10 +15,20 @@ Sort sort_of_word(const char* text, int length);
 // The longest keyword sort_of_word tells apart.
 enum { KEYWORD_LONGEST = 16 };
 
+// Per length, a bit per letter that begins a keyword of that length.
+struct KeywordFirstLetters {
+  uint32_t bits[KEYWORD_LONGEST + 1];
+};
+extern const KeywordFirstLetters keyword_first_letters;
+
 // sort_of_word with its first test inline: a word that cannot be a keyword
-// (keywords are lower case, of 2 to 16 characters) is a name with no call.
+// (none of that length begins with its first letter; keywords are lower
+// case, of 2 to 16 characters) is a name with no call.
 inline Sort sort_of_word_inline(const char* text, int length) {
-  if (length < 2 || length > KEYWORD_LONGEST || text[0] < 'a' || text[0] > 'z') return SORT_NAME;
+  unsigned letter = static_cast<unsigned>(static_cast<unsigned char>(text[0])) - 'a';
+  if (static_cast<unsigned>(length) > KEYWORD_LONGEST || letter > 'z' - 'a' ||
+      !((keyword_first_letters.bits[length] >> letter) & 1))
+    return SORT_NAME;
   return sort_of_word(text, length);
 }
 
