@@ -64,16 +64,6 @@ TEST(InputLines, ListsAndEnums) {
        "enum class Color { red, green, blue };\n", nullptr, true},
       {"an enum over lines is one enumerator a line", "enum E {\n    a, b,\n    c = f(1, 2),\n};\n",
        "enum E {\n    a,\n    b,\n    c = f(1, 2),\n};\n", "enum E\n{\n    a,\n    b,\n    c = f(1, 2),\n};\n", false},
-      {"a list or an enum that ends in a ',' is one item a line, also from one line",
-       "enum E { a, b, };\nint t[] = {1, 2, 3,};\nstd::map<int, int> m = {{1, 2}, {3, 4},};\n",
-       "enum E {\n    a,\n    b,\n};\n\nint t[] = {\n    1,\n    2,\n    3,\n};\nstd::map<int, int> m = {\n    {1, 2},\n"
-       "    {3, 4},\n};\n",
-       "enum E\n{\n    a,\n    b,\n};\n\nint t[] = {\n    1,\n    2,\n    3,\n};\nstd::map<int, int> m = {\n    {1, 2},\n"
-       "    {3, 4},\n};\n",
-       false},
-      {"a list in a list that keeps its lines, or with a comment, keeps the input's lines",
-       "int u[][2] = {{1, 2,}, {3, 4,}};\nint r[] = {1, // one\n    2,};\n",
-       "int u[][2] = {{1, 2,}, {3, 4,}};\nint r[] = {1, // one\n    2,};\n", nullptr, true},
       {"a list in the call after a call stays on its line with the ')' after it",
        "void f() {\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n", "void f() {\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n",
        "void f()\n{\n    a.f()(Obj{});\n    g()(1, T{2, 3});\n}\n", true},

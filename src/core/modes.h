@@ -213,11 +213,6 @@ struct ModernMode {
   // on a line of its own keeps it, a level in (`if (x)` / `return y;`);
   // `else if` stays one line. The default joins it to the control's line.
   static constexpr bool substatements_keep_input_lines = true;
-  // With -b a braced list, or an enum's body, that ends in a ',' before
-  // its '}' is written one item a line (but inside a brace that keeps the
-  // input's lines); without the ',' it keeps the input's lines. The
-  // default: a list's items as the brace and ',' rules place them.
-  static constexpr bool trailing_comma_lists_one_item_a_line = true;
   // The lines from a comment `// plim off` to one `// plim on` are written
   // as they stand, the rest laid out as if they had been formatted
   // (keeps_regions); the default formats them like any others.
@@ -291,7 +286,6 @@ struct DefaultMode {
   static constexpr bool label_brace_stays_on_line = false;
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool substatements_keep_input_lines = false;
-  static constexpr bool trailing_comma_lists_one_item_a_line = false;
   static constexpr bool keeps_regions = false;
 };
 

@@ -9,7 +9,6 @@
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
 #include "output/writer.h"
-#include "tokens/list_end.h"
 #include "tokens/window.h"
 
 int input_line_ends(const LayoutState* s) {
@@ -136,26 +135,10 @@ void input_lines_before_token(LayoutState* s) {
   if (ends >= 2) keep_empty_line(s);
 }
 
-// Whether the braced list or enum body that the current '{' opens ends in
-// a ',' before its '}', read ahead from the token after the '{'. Not inside
-// a brace that keeps the input's lines: a table's rows stay rows.
-static bool ends_in_trailing_comma(LayoutState* s, const Token* next) {
-  if (s->lines_watch & LINES_KEPT_BRACE) return false;
-  TokenKind k = next->kind;
-  if (k == '}' || k == TK_EOF || k == TK_PREPROCESSOR || k == TK_SPLICE || k == TK_ERROR || k == TK_UNCLOSED ||
-      k == '\\' || is_comment(next))
-    return false;
-  int open = k == '{' || k == '(' || k == '[' ? 2 : 1;
-  return list_ends_in_comma(&s->scan, open, k == ',');
-}
-
 template <class Mode>
-bool brace_keeps_input_lines(LayoutState* s, const Token* next) {
+bool brace_keeps_input_lines(const LayoutState* s, const Token* next) {
   if (!Mode::short_bodies_keep_input_lines || !s->lines_as_read) return false;
-  int role = s->layout.cur_role;
-  if constexpr (Mode::trailing_comma_lists_one_item_a_line)
-    if ((role == ROLE_LIST || role == ROLE_ENUM) && ends_in_trailing_comma(s, next)) return false;
-  if (role == ROLE_LIST) return true;
+  if (s->layout.cur_role == ROLE_LIST) return true;
   // The body begins on the '{'s line in the input, and a second run must
   // find it there: not after a comment, which ends the line, nor a token
   // that a rule begins a line with, nor at the input's end, which a line
@@ -238,8 +221,8 @@ void note_enclosing_brace_lines(LayoutState* s) {
 }
 
 template void input_lines_before_token<ModernMode>(LayoutState*);
-template bool brace_keeps_input_lines<DefaultMode>(LayoutState*, const Token*);
-template bool brace_keeps_input_lines<ModernMode>(LayoutState*, const Token*);
+template bool brace_keeps_input_lines<DefaultMode>(const LayoutState*, const Token*);
+template bool brace_keeps_input_lines<ModernMode>(const LayoutState*, const Token*);
 template bool comment_ends_brace_line<DefaultMode>(const LayoutState*, const Token*);
 template bool comment_ends_brace_line<ModernMode>(const LayoutState*, const Token*);
 template int comment_keeps_input_place<ModernMode>(LayoutState*);

@@ -3,13 +3,6 @@
 #include "output/writer.h"
 #include "tokens/window.h"
 
-// Whether a brace's items end their lines: an enum's body that keeps no
-// input lines, and a braced list that keeps none (one that ends in a ',').
-static bool item_a_line(const OpenBracket* b) {
-  if (b->role == ROLE_ENUM) return true;
-  return b->role == ROLE_LIST && !(b->detail & DETAIL_INPUT_LINES);
-}
-
 // ';' and ',' share their steps: no flush (what is owed is dropped), and
 // outside parentheses and brackets they end the statement.
 template <class Mode>
@@ -23,9 +16,9 @@ static void end_of_item(LayoutState* s, bool comma) {
     s->at_statement_start = 1;
     bool ends_line = s->opt_reformat;
     // Declarators and a constructor's initializers go on after a ',':
-    // only an enum's body has an item a line, and a list that ends in one.
+    // only an enum's body has an item a line.
     if constexpr (Mode::commas_end_lines_in_enums_only)
-      if (comma && s->lines_as_read) ends_line = item_a_line(innermost(&s->layout));
+      if (comma && s->lines_as_read) ends_line = innermost(&s->layout)->role == ROLE_ENUM;
     if (ends_line) s->pending_newlines = 1;
   }
   if (s->opt_reformat && s->brace_depth == 0 && s->after_close_brace)

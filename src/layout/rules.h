@@ -79,7 +79,7 @@ void input_lines_before_token(LayoutState* state);
 // Whether the '{' being laid out keeps the input's line ends inside it:
 // a braced list's, or one the input goes on after on its line.
 template <class Mode>
-bool brace_keeps_input_lines(LayoutState* state, const Token* next);
+bool brace_keeps_input_lines(const LayoutState* state, const Token* next);
 // Whether a comment after the '{' on its input line ends the brace's line.
 template <class Mode>
 bool comment_ends_brace_line(const LayoutState* state, const Token* next);
