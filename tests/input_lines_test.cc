@@ -1,9 +1,9 @@
 // -m -b rebuilds lines as a reader of the input expects them: braced
 // lists, lambdas and short bodies stay as the input wrote them on a line,
 // else, catch and a do's while follow their '}' under -l, a control's
-// substatement keeps its line, commas part no declaration, and the
-// input's empty lines, comments, macro lines and template heads keep
-// their lines. Each row holds its -m -b -l and -m -b
+// substatement and a declaration's name keep their lines, commas part no
+// declaration, and the input's empty lines, comments, macro lines and
+// template heads keep their lines. Each row holds its -m -b -l and -m -b
 // outputs; every output is a fixed point with no line ending in a blank
 // and, where clang is installed, the input's program by clang's lexer.
 #include <gtest/gtest.h>
@@ -193,6 +193,28 @@ TEST(InputLines, ControlSubstatements) {
        "void f()\n{\n    auto l = [](int x) {\n        if (x)\n            return 1;\n        return 2;\n    };\n}\n\n"
        "int g(int x) { if (x)\n        return 1; return 0; }\n",
        false},
+  });
+}
+
+// A declaration's name, or more of its specifiers, that the input began on
+// a line of its own after a line of specifiers keeps that line, at the
+// declaration's level; other lines of a declaration or statement join.
+TEST(InputLines, DeclaratorLines) {
+  expect_rows({
+      {"a return type on a line of its own keeps it",
+       "static int\nfoo(int x) {\n    return x;\n}\n", "static int\nfoo(int x) {\n    return x;\n}\n",
+       "static int\nfoo(int x)\n{\n    return x;\n}\n", true},
+      {"after a template head and inline, before a qualified name",
+       "template <class T>\ninline T\nA<T>::get() const;\nstd::string\nname();\n",
+       "template <class T>\ninline T\nA<T>::get() const;\nstd::string\nname();\n", nullptr, true},
+      {"in a class, a destructor after virtual, and after a macro's specifiers",
+       "class A {\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       "class A {\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       "class A\n{\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       true},
+      {"a declarator after a ',' and a declaration in a function's body join",
+       "int a,\n    b;\nvoid f() {\n    int\n        x = 1;\n}\n", "int a, b;\nvoid f() {\n    int x = 1;\n}\n",
+       "int a, b;\nvoid f()\n{\n    int x = 1;\n}\n", false},
   });
 }
 

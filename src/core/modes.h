@@ -213,6 +213,11 @@ struct ModernMode {
   // on a line of its own keeps it, a level in (`if (x)` / `return y;`);
   // `else if` stays one line. The default joins it to the control's line.
   static constexpr bool substatements_keep_input_lines = true;
+  // With -b a declaration's name, or more of its specifiers, that the input
+  // began on a line of its own after a line of specifiers keeps it
+  // (`static int` / `foo(int x)`, after a template head or `inline` too);
+  // the default joins the lines.
+  static constexpr bool declarators_keep_input_lines = true;
   // The lines from a comment `// plim off` to one `// plim on` are written
   // as they stand, the rest laid out as if they had been formatted
   // (keeps_regions); the default formats them like any others.
@@ -286,6 +291,7 @@ struct DefaultMode {
   static constexpr bool label_brace_stays_on_line = false;
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool substatements_keep_input_lines = false;
+  static constexpr bool declarators_keep_input_lines = false;
   static constexpr bool keeps_regions = false;
 };
 
