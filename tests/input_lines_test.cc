@@ -1,6 +1,7 @@
 // -m -b rebuilds lines as a reader of the input expects them: braced
 // lists, lambdas and short bodies stay as the input wrote them on a line,
-// else, catch and a do's while follow their '}' under -l, commas part no
+// else, catch and a do's while follow their '}' under -l, a control's
+// substatement and a declaration's name keep their lines, commas part no
 // declaration, and the input's empty lines, comments, macro lines and
 // template heads keep their lines. Each row holds its -m -b -l and -m -b
 // outputs; every output is a fixed point with no line ending in a blank
@@ -141,6 +142,79 @@ TEST(InputLines, LambdasAndShortBodies) {
        "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",
        "void f() {\n    {\n        x();\n    }\n    while (y) {\n        z();\n    }\n}\n",
        "void f()\n{\n    {\n        x();\n    }\n    while (y)\n    {\n        z();\n    }\n}\n", true},
+  });
+}
+
+// A control's substatement without braces keeps the line the input gave
+// it: its own, a level in, or the control's.
+TEST(InputLines, ControlSubstatements) {
+  expect_rows({
+      {"a substatement on a line of its own keeps it, one on the control's line stays there",
+       "int f(int x) {\n    if (x)\n        return 1;\n    if (x) return 2;\n    while (x)\n        x--;\n"
+       "    for (;;) g();\n    return 0;\n}\n",
+       "int f(int x) {\n    if (x)\n        return 1;\n    if (x) return 2;\n    while (x)\n        x--;\n"
+       "    for (;;) g();\n    return 0;\n}\n",
+       "int f(int x)\n{\n    if (x)\n        return 1;\n    if (x) return 2;\n    while (x)\n        x--;\n"
+       "    for (;;) g();\n    return 0;\n}\n",
+       true},
+      {"else and do; else if stays one line, also from two",
+       "void f() {\n    if (a)\n        b();\n    else if (c)\n        d();\n    else\n        if (e) g();\n"
+       "    else\n        h();\n    do\n        i++;\n    while (i < n);\n}\n",
+       "void f() {\n    if (a)\n        b();\n    else if (c)\n        d();\n    else if (e) g();\n"
+       "    else\n        h();\n    do\n        i++;\n    while (i < n);\n}\n",
+       "void f()\n{\n    if (a)\n        b();\n    else if (c)\n        d();\n    else if (e) g();\n"
+       "    else\n        h();\n    do\n        i++;\n    while (i < n);\n}\n",
+       false},
+      {"nested controls each a level deeper",
+       "void f() {\n    for (int i = 0; i < n; ++i)\n        for (int j = 0; j < m; ++j)\n            if (a[i][j])\n"
+       "                s += a[i][j];\n    g();\n}\n",
+       "void f() {\n    for (int i = 0; i < n; ++i)\n        for (int j = 0; j < m; ++j)\n            if (a[i][j])\n"
+       "                s += a[i][j];\n    g();\n}\n",
+       "void f()\n{\n    for (int i = 0; i < n; ++i)\n        for (int j = 0; j < m; ++j)\n            if (a[i][j])\n"
+       "                s += a[i][j];\n    g();\n}\n",
+       true},
+      {"a comment between the head and the substatement keeps its place",
+       "void f() {\n    if (a)  // why\n        b();\n    if (a)\n        // note\n        b();\n"
+       "    if (a) /* c */\n        b();\n}\n",
+       "void f() {\n    if (a)  // why\n        b();\n    if (a)\n        // note\n        b();\n"
+       "    if (a) /* c */\n        b();\n}\n",
+       "void f()\n{\n    if (a)  // why\n        b();\n    if (a)\n        // note\n        b();\n"
+       "    if (a) /* c */\n        b();\n}\n",
+       true},
+      {"a block's brace and an empty statement follow the head's rules",
+       "void f() {\n    if (a)\n    {\n        b();\n    }\n    while (g())\n        ;\n}\n",
+       "void f() {\n    if (a) {\n        b();\n    }\n    while (g());\n}\n",
+       "void f()\n{\n    if (a)\n    {\n        b();\n    }\n    while (g());\n}\n", false},
+      {"inside a lambda and a body the input wrote on its '{'s line",
+       "void f() {\n    auto l = [](int x) {\n        if (x)\n            return 1;\n        return 2;\n    };\n}\n"
+       "int g(int x) { if (x)\n        return 1; return 0; }\n",
+       "void f() {\n    auto l = [](int x) {\n        if (x)\n            return 1;\n        return 2;\n    };\n}\n\n"
+       "int g(int x) { if (x)\n        return 1; return 0; }\n",
+       "void f()\n{\n    auto l = [](int x) {\n        if (x)\n            return 1;\n        return 2;\n    };\n}\n\n"
+       "int g(int x) { if (x)\n        return 1; return 0; }\n",
+       false},
+  });
+}
+
+// A declaration's name, or more of its specifiers, that the input began on
+// a line of its own after a line of specifiers keeps that line, at the
+// declaration's level; other lines of a declaration or statement join.
+TEST(InputLines, DeclaratorLines) {
+  expect_rows({
+      {"a return type on a line of its own keeps it",
+       "static int\nfoo(int x) {\n    return x;\n}\n", "static int\nfoo(int x) {\n    return x;\n}\n",
+       "static int\nfoo(int x)\n{\n    return x;\n}\n", true},
+      {"after a template head and inline, before a qualified name",
+       "template <class T>\ninline T\nA<T>::get() const;\nstd::string\nname();\n",
+       "template <class T>\ninline T\nA<T>::get() const;\nstd::string\nname();\n", nullptr, true},
+      {"in a class, a destructor after virtual, and after a macro's specifiers",
+       "class A {\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       "class A {\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       "class A\n{\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
+       true},
+      {"a declarator after a ',' and a declaration in a function's body join",
+       "int a,\n    b;\nvoid f() {\n    int\n        x = 1;\n}\n", "int a, b;\nvoid f() {\n    int x = 1;\n}\n",
+       "int a, b;\nvoid f()\n{\n    int x = 1;\n}\n", false},
   });
 }
 

@@ -209,6 +209,15 @@ struct ModernMode {
   // clause the input ended with its line keeps its own line; the default
   // joins them with the declaration.
   static constexpr bool template_heads_end_lines = true;
+  // With -b a control's substatement without braces that the input began
+  // on a line of its own keeps it, a level in (`if (x)` / `return y;`);
+  // `else if` stays one line. The default joins it to the control's line.
+  static constexpr bool substatements_keep_input_lines = true;
+  // With -b a declaration's name, or more of its specifiers, that the input
+  // began on a line of its own after a line of specifiers keeps it
+  // (`static int` / `foo(int x)`, after a template head or `inline` too);
+  // the default joins the lines.
+  static constexpr bool declarators_keep_input_lines = true;
   // The lines from a comment `// plim off` to one `// plim on` are written
   // as they stand, the rest laid out as if they had been formatted
   // (keeps_regions); the default formats them like any others.
@@ -281,6 +290,8 @@ struct DefaultMode {
   static constexpr bool requirement_brace_keeps_its_line = false;
   static constexpr bool label_brace_stays_on_line = false;
   static constexpr bool template_heads_end_lines = false;
+  static constexpr bool substatements_keep_input_lines = false;
+  static constexpr bool declarators_keep_input_lines = false;
   static constexpr bool keeps_regions = false;
 };
 

@@ -14,14 +14,9 @@ static int16_t access_label_level(LayoutState* s, const OpenBracket* b) {
   return b->statement_level;
 }
 
-// A line of a declaration at a namespace's or class's level that begins
-// its declarator, or more of its specifiers, after a line of specifiers
-// (a return type, a macro, a keyword) stands at the declaration's level:
-// static void / f(int x), U_CAPI int32_t U_EXPORT2 / u_f(), T / A<T>::g().
-static bool begins_declarator(LayoutState* s, Reading* r) {
-  const LayoutContext* c = &s->layout;
+bool declarator_may_follow(const LayoutContext* c) {
   int role = innermost(c)->role;
-  if ((role != ROLE_NAMESPACE && role != ROLE_CLASS) || c->statement_expr || !r->code) return false;
+  if ((role != ROLE_NAMESPACE && role != ROLE_CLASS) || c->statement_expr) return false;
   switch (c->prev) {
     case SORT_NAME:
     case SORT_TYPE_KEYWORD:
@@ -31,13 +26,20 @@ static bool begins_declarator(LayoutState* s, Reading* r) {
     case SORT_TYPENAME:
     case SORT_DECLARATOR:
     case SORT_SCOPE:
-      break;
+      return true;
     case SORT_CLOSE:
-      if (c->prev_role == ROLE_TEMPLATE || (c->prev_flags & PREV_TYPE_END)) break;
-      return false;
+      return c->prev_role == ROLE_TEMPLATE || (c->prev_flags & PREV_TYPE_END);
     default:
       return false;
   }
+}
+
+// A line of a declaration at a namespace's or class's level that begins
+// its declarator, or more of its specifiers, after a line of specifiers
+// (a return type, a macro, a keyword) stands at the declaration's level:
+// static void / f(int x), U_CAPI int32_t U_EXPORT2 / u_f(), T / A<T>::g().
+static bool begins_declarator(LayoutState* s, Reading* r) {
+  if (!r->code || !declarator_may_follow(&s->layout)) return false;
   switch (r->sort) {
     case SORT_TYPE_KEYWORD:
     case SORT_CV:

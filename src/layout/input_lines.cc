@@ -8,6 +8,7 @@
 
 #include "layout/modern_layout.h"
 #include "layout/rules.h"
+#include "layout/word_sorts.h"
 #include "output/writer.h"
 #include "tokens/window.h"
 
@@ -62,6 +63,10 @@ static bool begins_declaration(const Token* t) {
   return t->kind == TK_WORD || t->kind == TK_SCOPE || (t->kind == TK_OPERATOR && t->text[0] == '~');
 }
 
+static bool is_word(const Token* t, const char* w, int length) {
+  return t->kind == TK_WORD && t->length == length && memcmp(t->text, w, length) == 0;
+}
+
 static bool is_comment(const Token* t) { return t->kind == TK_BLOCK_COMMENT || t->kind == TK_LINE_COMMENT; }
 
 // Whether a requires clause may end before the current token: not inside
@@ -92,17 +97,52 @@ static void template_head_line(LayoutState* s, int ends) {
   }
 }
 
+// Whether the current token begins a control's substatement without braces
+// on a line of its own: after the ')' of if, for, while or switch, or after
+// else or do; not a '{', a comment or the 'if' of "else if", nor an empty
+// statement's ';', which the ';' rule joins to the head.
+static bool substatement_line(const LayoutState* s) {
+  if (!follows_control(&s->layout)) return false;
+  const Token* t = s->cur;
+  if (t->kind == '{' || t->kind == ';' || is_comment(t) || t->kind == TK_PREPROCESSOR) return false;
+  return !(is_word(t, "if", 2) && is_word(s->prev, "else", 4));
+}
+
+// Whether the current token begins a declaration's declarator, or more of
+// its specifiers, on a line of its own after a line of specifiers: a
+// return type's line (static int / foo(int x), inline T / A<T>::g()).
+static bool declarator_line(const LayoutState* s) {
+  if (!declarator_may_follow(&s->layout)) return false;
+  const Token* t = s->cur;
+  if (t->kind == TK_OPERATOR) return t->length == 1 && t->text[0] == '~';
+  if (t->kind != TK_WORD) return false;
+  switch (sort_of_word_inline(t->text, t->length)) {
+    case SORT_NAME:
+    case SORT_TYPE_KEYWORD:
+    case SORT_CV:
+    case SORT_KEYWORD:
+    case SORT_TYPENAME:
+    case SORT_OPERATOR_KEYWORD:
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <class Mode>
 void input_lines_before_token(LayoutState* s) {
   static_assert(Mode::keeps_input_paragraphs && Mode::short_bodies_keep_input_lines &&
-                Mode::template_heads_end_lines);
+                Mode::template_heads_end_lines && Mode::substatements_keep_input_lines &&
+                Mode::declarators_keep_input_lines);
   const Token* t = s->cur;
   // After a module word that began its line, the module rule alone
   // decides the line (continuations.cc).
   if (s->module_word_line) return;
   int ends = input_line_ends(s);
   // Most lines begin after a statement's end, where nothing is to do.
-  if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE && t->kind != TK_COLON) return;
+  if (s->lines_watch == 0 && ends == 1 && s->layout.line_macro == MACRO_NONE && t->kind != TK_COLON &&
+      !follows_control(&s->layout) && !declarator_may_follow(&s->layout))
+    return;
   if (s->lines_watch & LINES_KEPT_BRACE) {
     keep_brace_line(s, ends);
   } else if (ends > 0 && begins_declaration(t) && line_holds_macro_use(&s->layout)) {
@@ -110,6 +150,8 @@ void input_lines_before_token(LayoutState* s) {
   } else if (ends > 0 && t->kind == TK_COLON && head_colon_here(&s->layout)) {
     // A constructor's initializers or a class's bases from a line of
     // their own, as the input had them.
+    owe_line_end(s);
+  } else if (ends > 0 && (substatement_line(s) || declarator_line(s))) {
     owe_line_end(s);
   }
   if (s->lines_watch & (LINES_AFTER_HEAD | LINES_REQUIRES)) template_head_line(s, ends);

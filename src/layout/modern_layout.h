@@ -197,6 +197,10 @@ int16_t line_begun_at_place(WriterState* writer, int16_t level, int16_t floor);
 bool brackets_move_with_line(const WriterState* writer, int16_t floor);
 // The level of a line the current token would start; sets line_half too.
 int16_t level_of_line(LayoutState* state, Reading* r);
+// Whether a declaration's declarator, or more of its specifiers, may begin
+// after the last code token: a type, a name, a keyword or a template
+// list's '>' of a declaration at a namespace's or class's level.
+bool declarator_may_follow(const LayoutContext* c);
 // Whether the last code token ends a control statement's head: the ) of
 // if, for, while, switch or catch, or else, do, try.
 bool follows_control(const LayoutContext* c);
