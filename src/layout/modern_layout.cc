@@ -845,8 +845,11 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
 // macro's line, a habit's vote, a head or template under way, a colon's
 // line), and a reading that needs no look at the next token. Inside a
 // macro's arguments a line start changes nothing of the macro's line.
+// Past the bracket stack none: the brackets there share one record, whose
+// level a break would not move as a second run's line start does.
 static bool place_holds(const LayoutState* s, const Reading* r) {
   const LayoutContext* c = &s->layout;
+  if (c->depth > LAYOUT_STACK_DEPTH) return false;
   bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
   if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
         (c->cur_sort == SORT_BINARY && (r->token->text[0] == '<' || r->token->text[0] == '>') &&
