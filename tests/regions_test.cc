@@ -181,6 +181,7 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
        "int  a ;\n\v\n\f\nint  b ; // plim off\nint  c ;\n"},
       {"a long line broken before the off's line after that line began",
        "x = " + std::string(60, 'a') + " + bb * cc\n* dd * ee; // plim off\nint  d ;\n"},
+      {"a splice before an empty line that -b joins, before the off's line", "int a\\\n\nb; // plim off\nint  c ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {
