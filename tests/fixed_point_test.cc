@@ -121,6 +121,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "\xEF\xBB\xBF\n\nint a;\n", {"-m", "-b"}},
       {"a line broken past the bracket stack, whose brackets share one record that the break left at the "
        "old line's level", "x = " + std::string(66, '(') + "a - (b) cccccc\n" + std::string(66, ')') + ";", {"-m"}},
+      {"a ':' after default in a conditional, which only a ':' on its line makes a label that begins its line",
+       "x = a ? default : " + std::string(75, 'n') + ";", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

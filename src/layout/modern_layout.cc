@@ -925,8 +925,12 @@ static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
   // Nor right after a '{' whose body keeps the input's lines: a second run
   // would read the body as begun on the next line.
   bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
-  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c) &&
-         first != ')' && first != ']' && first != '}' && first != '{' && !module_word_token(t);
+  // Nor between default or an access keyword and the ':' after it: only a
+  // ':' on its line makes it a label, which begins its line.
+  bool label_colon = first == ':' && (c->prev == SORT_DEFAULT || c->prev == SORT_ACCESS);
+  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !label_colon &&
+         !namespace_vote_pending(c) && first != ')' && first != ']' && first != '}' && first != '{' &&
+         !module_word_token(t);
 }
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {
