@@ -119,6 +119,10 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "backslash after it on a later line", "a/*\n*///\n\\", {"-m", "-x"}},
       {"an empty line right after a byte-order mark, which takes no column: no empty line follows it",
        "\xEF\xBB\xBF\n\nint a;\n", {"-m", "-b"}},
+      {"a line broken past the bracket stack, whose brackets share one record that the break left at the "
+       "old line's level", "x = " + std::string(66, '(') + "a - (b) cccccc\n" + std::string(66, ')') + ";", {"-m"}},
+      {"a ':' after default in a conditional, which only a ':' on its line makes a label that begins its line",
+       "x = a ? default : " + std::string(75, 'n') + ";", {"-m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

@@ -266,9 +266,10 @@ TEST(ModernConventions, KeywordsAndMembersMidStatement) {
 
 // Past the 64 open brackets the layout keeps, each reads as neutral: what
 // stands inside is tight, and its closers close nothing but their depth.
-// The line passes column 80 and is broken after the '+' (after the '='
-// what moved to the next line would pass column 80 there); the next line
-// stands a level in, the level past the stack. -x breaks no line.
+// The line passes column 80 but is not broken: no place past the stack is
+// held (its brackets share one record, whose level a break would not move
+// as a second run reads it), and after the '=' what moved to the next line
+// would pass column 80 there. -x breaks no line.
 TEST(ModernConventions, PastTheBracketStack) {
   std::string open(66, '('), close(66, ')');
   std::string input = "x = " + open + "a [i] + p -> q" + close + ";\nint y;\n";
@@ -276,9 +277,9 @@ TEST(ModernConventions, PastTheBracketStack) {
     Options options;
     std::string expected;
   } cases[] = {
-      {{"-m"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
-      {{"-m", "-b"}, "x = " + open + "a[i] +\n    p->q" + close + ";\nint y;\n"},
-      {{"-m", "-i8"}, "x = " + open + "a[i] +\n        p->q" + close + ";\nint y;\n"},
+      {{"-m"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      {{"-m", "-b"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
+      {{"-m", "-i8"}, "x = " + open + "a[i] + p->q" + close + ";\nint y;\n"},
       {{"-m", "-x"}, "x=" + open + "a[i]+p->q" + close + ";\nint y;\n"},
   };
   for (const auto& c : cases) {

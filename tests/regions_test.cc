@@ -197,6 +197,7 @@ TEST(Regions, PlimWritesWhatPlimTreeWrites) {
        "namespace n /* plim off */\n{\nM\n  // plim on\n  /**\n   */\n  template<typename T> void f(T);\n}\n"},
       {"the on after a lone backslash, a comment -x keeps",
        "int  a ;\nX(b, 1) /* plim off */\nY(c, \\  // plim on\n  d, 2)\nint  e ;\n"},
+      {"a splice before an empty line that -b joins, before the off's line", "int a\\\n\nb; // plim off\nint  c ;\n"},
   };
   for (const RegionCase& c : cases)
     for (const auto& set : option_sets) {

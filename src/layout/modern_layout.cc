@@ -852,8 +852,11 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
 // macro's line, a habit's vote, a head or template under way, a colon's
 // line), and a reading that needs no look at the next token. Inside a
 // macro's arguments a line start changes nothing of the macro's line.
+// Past the bracket stack none: the brackets there share one record, whose
+// level a break would not move as a second run's line start does.
 static bool place_holds(const LayoutState* s, const Reading* r) {
   const LayoutContext* c = &s->layout;
+  if (c->depth > LAYOUT_STACK_DEPTH) return false;
   bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
   if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
         (c->cur_sort == SORT_BINARY && is_shift(r->token))))
@@ -928,8 +931,12 @@ static bool line_may_end_at_place(const LayoutState* s, const Token* t) {
   // Nor right after a '{' whose body keeps the input's lines: a second run
   // would read the body as begun on the next line.
   bool body_kept = k == '{' && (s->lines_watch & LINES_KEPT_BRACE);
-  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !namespace_vote_pending(c) &&
-         first != ')' && first != ']' && first != '}' && first != '{' && !module_word_token(t);
+  // Nor between default or an access keyword and the ':' after it: only a
+  // ':' on its line makes it a label, which begins its line.
+  bool label_colon = first == ':' && (c->prev == SORT_DEFAULT || c->prev == SORT_ACCESS);
+  return !looks_ahead && !macro_line && !attribute_after_name && !body_kept && !label_colon &&
+         !namespace_vote_pending(c) && first != ')' && first != ']' && first != '}' && first != '{' &&
+         !module_word_token(t);
 }
 
 bool line_may_end_before(const LayoutState* s, const Token* t, bool blank) {

@@ -88,6 +88,17 @@ void commit_input(FormatState* s, long long to) {
 
 const char* line_end_text(const FormatState* s) { return s->crlf ? "\r\n" : "\n"; }
 
+// Whether the text from start to end ends in a splice: a backslash, then
+// blanks, tabs, form feeds or vertical tabs, then a line end.
+bool ends_in_splice(const unsigned char* start, const unsigned char* end) {
+  const unsigned char* p = end;
+  if (p > start && p[-1] == '\n') p--;
+  if (p > start && p[-1] == '\r') p--;
+  if (p == end) return false;
+  while (p > start && (p[-1] == ' ' || p[-1] == '\t' || p[-1] == '\f' || p[-1] == '\v')) p--;
+  return p > start && p[-1] == '\\';
+}
+
 // The input offset where the current group's first line starts: after the
 // last line end between the token before and the group's first. Found
 // only when an off asks for it; the tap keeps the bytes from the token
@@ -192,11 +203,14 @@ void begin_region(FormatState* s) {
     for (unsigned char* p = w; p < f && m > 0; p++)
       if (ends_line_at(p, f) && --m == 0) cut = p + 1;
   }
+  // A splice's line end, which -b may have left as the last before the
+  // region, joins no line: the region's first line needs one of its own.
+  bool line_end = cut && cut != start && ends_in_splice(start, cut);
   r->gap_open = false;
-  bool line_end = false;
   if (group_start(s) == 0 || group_start(s) == r->region_end) {
     out->lead.clear();
     cut = start;
+    line_end = false;
   } else if (!cut) {
     cut = w;
     unsigned char before = w > start ? w[-1] : !out->lead.empty() ? out->lead.back() : out->sunk_last;

@@ -210,6 +210,13 @@ struct Splice {
 
   void end_formatted(std::string_view text, bool line_end_after) {
     long first = lines + 1;
+    // A splice's token takes the blanks that begin the line it continues:
+    // before a line end of ours they would stand alone on their line.
+    if (line_end_after) {
+      size_t n = text.size();
+      while (n > 0 && is_blank(text[n - 1])) n--;
+      if (n < text.size() && n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r')) text = text.substr(0, n);
+    }
     append(indent);
     append(text);
     if (line_end_after) append(line_end);
