@@ -123,6 +123,8 @@ TEST(FixedPoint, EachCauseOfMovementHoldsStill) {
        "old line's level", "x = " + std::string(66, '(') + "a - (b) cccccc\n" + std::string(66, ')') + ";", {"-m"}},
       {"a ':' after default in a conditional, which only a ':' on its line makes a label that begins its line",
        "x = a ? default : " + std::string(75, 'n') + ";", {"-m"}},
+      {"a ':' past column 80 that ends a case label's outdent, which a line end before it clears",
+       "case a; " + std::string("\0", 1) + " " + std::string(68, 'n') + " D:p", {"-m", "-b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);

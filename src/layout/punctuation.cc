@@ -111,6 +111,10 @@ void colon_rule(LayoutState* s) {
     emit_blank<Mode>(s);
   if (s->extra_level != 0) {
     s->extra_level = 0;  // the colon ends a label
+    // A line end before the colon would clear the outdent and the line end
+    // after it, as a second run reads the colon at a line's start.
+    if constexpr (Mode::breaks_where_readers_break)
+      if (s->out_column > 0) s->glue = GLUE_ON;
     emit_token<Mode>(s, s->cur);
     bool keeps_brace = false;
     if constexpr (Mode::label_brace_stays_on_line) keeps_brace = label_keeps_brace<Mode>(s, next_token<Mode>(s));
