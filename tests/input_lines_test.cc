@@ -212,9 +212,8 @@ TEST(InputLines, DeclaratorLines) {
        "class A {\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
        "class A\n{\n    static bool\n    g();\n    virtual\n    ~A();\n};\n\nU_CAPI int32_t U_EXPORT2\nu_f(const char* s);\n",
        true},
-      {"a declarator after a ',' and a declaration in a function's body join",
-       "int a,\n    b;\nvoid f() {\n    int\n        x = 1;\n}\n", "int a, b;\nvoid f() {\n    int x = 1;\n}\n",
-       "int a, b;\nvoid f()\n{\n    int x = 1;\n}\n", false},
+      {"a declaration in a function's body joins", "void f() {\n    int\n        x = 1;\n}\n",
+       "void f() {\n    int x = 1;\n}\n", "void f()\n{\n    int x = 1;\n}\n", false},
   });
 }
 
@@ -243,6 +242,37 @@ TEST(InputLines, CommasAndTemplateHeads) {
        "struct S {\n    template <class T> T get() const;\n};\n",
        "struct S {\n    template <class T>\n    T get() const;\n};\n",
        "struct S\n{\n    template <class T>\n    T get() const;\n};\n", false},
+  });
+}
+
+// A line the input ended where a long line may be broken goes on at the
+// continuation's indentation, at any bracket depth; one the input ended
+// elsewhere in a statement joins.
+TEST(InputLines, LongLinePlaces) {
+  expect_rows({
+      {"wrapped call arguments and parameters",
+       "int f(int a,\n      int b) {\n    return g(a,\n             h(b,\n               c));\n}\n",
+       "int f(int a,\n    int b) {\n    return g(a,\n        h(b,\n            c));\n}\n",
+       "int f(int a,\n    int b)\n{\n    return g(a,\n        h(b,\n            c));\n}\n", false},
+      {"template arguments and declarators after a ','",
+       "std::map<int,\n         std::string> m;\nint a,\n    b;\n", "std::map<int,\n    std::string> m;\nint a,\n    b;\n",
+       nullptr, false},
+      {"a condition broken after '&&' and a line broken after '='",
+       "void f() {\n    if (a.ok() &&\n        b > 0)\n        g();\n    int x =\n        compute(1, 2);\n}\n",
+       "void f() {\n    if (a.ok() &&\n        b > 0)\n        g();\n    int x =\n        compute(1, 2);\n}\n",
+       "void f()\n{\n    if (a.ok() &&\n        b > 0)\n        g();\n    int x =\n        compute(1, 2);\n}\n",
+       true},
+      {"before a shift in a chain, at a conditional's parts and after a for's ';'",
+       "void f() {\n    std::cout << a\n              << b;\n    x = c ?\n        d\n        : e;\n    for (int i = 0;\n         i < n; ++i)\n        g(i);\n}\n",
+       "void f() {\n    std::cout << a\n        << b;\n    x = c ?\n        d\n        : e;\n    for (int i = 0;\n        i < n; ++i)\n        g(i);\n}\n",
+       "void f()\n{\n    std::cout << a\n        << b;\n    x = c ?\n        d\n        : e;\n    for (int i = 0;\n        i < n; ++i)\n        g(i);\n}\n",
+       false},
+      {"lines the input broke where no place is join",
+       "void f() {\n    foo(\n        a, b);\n    y = a\n        + b;\n    x\n        = 1;\n}\n",
+       "void f() {\n    foo(a, b);\n    y = a + b;\n    x = 1;\n}\n", "void f()\n{\n    foo(a, b);\n    y = a + b;\n    x = 1;\n}\n",
+       false},
+      {"inside an attribute that begins its line the lines join",
+       "[[nodiscard,\n  deprecated]]\nint f();\n", "[[nodiscard, deprecated]]\nint f();\n", nullptr, false},
   });
 }
 

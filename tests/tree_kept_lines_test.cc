@@ -95,7 +95,7 @@ TEST(KeptLines, RegionsStayAsTheyStand) {
       {"-b: a formatted line that holds a comment over lines keeps the output's columns", {"-b"},
        "void f() {\n  x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n  4); /* a\n     b */\n}\n",
        "void f()\n{\n    x = g(1,\n  /* plim off */ 2,\n  /* plim on */ 3,\n"
-       "                         4); /* a\n                            b */\n}\n"},
+       "        4); /* a\n           b */\n}\n"},
       {"-b -l", {"-b", "-l"},
        "void f() {\nif (x) {\n// plim off\n  a( 1 );\n// plim on\nb(2); }\n}\n",
        "void f() {\n    if (x) {\n// plim off\n  a( 1 );\n// plim on\n        b(2);\n    }\n}\n"},

@@ -218,6 +218,11 @@ struct ModernMode {
   // (`static int` / `foo(int x)`, after a template head or `inline` too);
   // the default joins the lines.
   static constexpr bool declarators_keep_input_lines = true;
+  // With -b an input line end where a long line may be broken inside a
+  // statement (after ',', '?' or a binary operator, before a shift or a
+  // conditional's ':', after a for's ';') is kept, the line continued as a
+  // wrapped one; the default joins the lines.
+  static constexpr bool places_keep_input_line_ends = true;
   // The lines from a comment `// plim off` to one `// plim on` are written
   // as they stand, the rest laid out as if they had been formatted
   // (keeps_regions); the default formats them like any others.
@@ -292,6 +297,7 @@ struct DefaultMode {
   static constexpr bool template_heads_end_lines = false;
   static constexpr bool substatements_keep_input_lines = false;
   static constexpr bool declarators_keep_input_lines = false;
+  static constexpr bool places_keep_input_line_ends = false;
   static constexpr bool keeps_regions = false;
 };
 

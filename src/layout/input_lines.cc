@@ -18,6 +18,28 @@ int input_line_ends(const LayoutState* s) {
   return s->cur->after_gap + (took_line_end(s->prev_kind) ? 1 : 0);
 }
 
+bool place_keeps_input_line_end(const LayoutState* s) {
+  if (!s->lines_as_read || input_line_ends(s) == 0) return false;
+  const LayoutContext* c = &s->layout;
+  const Token* t = s->cur;
+  // A line begun inside an attribute that began its line would end the
+  // attribute's line of its own, which a break the writer holds does not.
+  if (c->line_macro == MACRO_ATTRIBUTE) return false;
+  switch (c->prev) {
+    case SORT_COMMA:
+    case SORT_BINARY:
+    case SORT_QUESTION:
+      return true;
+    case SORT_SEMICOLON:
+      return c->depth > 0 && (innermost(c)->flags & BRACKET_FOR);
+    default:
+      break;
+  }
+  if (c->cur_sort == SORT_COLON) return innermost(c)->ternaries > 0;
+  return c->cur_sort == SORT_BINARY && (t->text[0] == '<' || t->text[0] == '>') && t->text[0] == t->text[1] &&
+         t->text[2] == 0;
+}
+
 // A line end owed before the current token, unless the output stands at a
 // line's start, where one more would make an empty line.
 static void owe_line_end(LayoutState* s) {

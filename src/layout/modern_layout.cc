@@ -888,14 +888,18 @@ static bool passes_held_place(const LayoutContext* c, const Reading* r) {
 void note_break_place_fully(LayoutState* s, Reading* r) {
   const LayoutContext* c = &s->layout;
   s->place_depth = c->depth;
+  // Where the writer may end the line, the input's line end ends it.
+  uint8_t kept = 0;
+  if constexpr (ModernMode::places_keep_input_line_ends)
+    if (r->code && place_keeps_input_line_end(s)) kept = PLACE_INPUT_LINE_END;
   if (s->opt_strip || !passes_held_place(c, r)) {
-    s->place_flags = PLACE_BARRIER;
+    s->place_flags = PLACE_BARRIER | kept;
     return;
   }
   s->place_rank = static_cast<uint16_t>(reader_place_rank(s, r->token));
-  s->place_flags = 0;
+  s->place_flags = kept;
   if (s->place_rank != 0 && place_holds(s, r) && line_may_end_at_place(s, r->token)) {
-    s->place_flags = PLACE_HOLDABLE;
+    s->place_flags = PLACE_HOLDABLE | kept;
     s->place_indentation = static_cast<int16_t>(continuation_indentation(s, &s->place_level));
     // Inside a paren, a bracket or a template list the line's level is the
     // bracket's line's plus one (level_of_line).

@@ -71,6 +71,9 @@ PLIM_INLINE bool took_line_end(TokenKind k) {
 // The input's line ends right before cur, the one a line comment or a
 // quote left open took included: 2 for an empty line or more.
 int input_line_ends(const LayoutState* state);
+// Whether the input's line end before cur falls at a place inside a
+// statement where a long line may be broken (places_keep_input_line_ends).
+bool place_keeps_input_line_end(const LayoutState* state);
 // Before cur's rule, where cur begins an input line, inside a brace that
 // keeps the input's lines, or after a template head: the line ends owed
 // as the input's reader sees them. Compiled for ModernMode only.

@@ -344,6 +344,14 @@ static bool line_kept_before(const WriterState* s, const Token* t, bool blank, u
   return !s->line_may_end(s, t, blank);
 }
 
+// places_keep_input_line_ends: the input's line end before the token, at a
+// place the layout noted, ends the output line where the writer may end it,
+// as a wrap before the token would.
+static bool keeps_input_line_end(const WriterState* s, const Token* t, bool blank) {
+  return (s->place_flags & PLACE_INPUT_LINE_END) && blank && s->out_column > 0 && !s->wrap_off &&
+         s->line_may_end(s, t, blank);
+}
+
 template <class Mode>
 void emit_token_owing_slow(WriterState* s, const Token* t) {
   int16_t glue = s->glue;
@@ -375,12 +383,14 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
                  (Mode::parts_joining_tokens && s->out_column > 0 && joins_written(s, t));
     uint8_t noted_flags = PLACE_BARRIER;
     uint16_t noted_rank = 0;
+    bool input_line_end = false;
+    if constexpr (Mode::places_keep_input_line_ends) input_line_end = keeps_input_line_end(s, t, blank);
     if constexpr (Mode::breaks_where_readers_break) {
       // Room for the token and the line ends and indentation breaks add,
       // with the held line kept in the block.
       if (s->held_count > 0 && s->output.end - s->output.pos < t->length + HELD_LINE_ROOM)
         flush_keeping_held_line(s);
-      if (s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
+      if (!input_line_end && s->out_column > 0 && s->out_column + (blank ? 1 : 0) + t->width > LINE_WIDTH) {
         // A continuation line still too long is broken again, as a second
         // run, which reads each line end as the input's, breaks it.
         int k;
@@ -404,7 +414,9 @@ void emit_token_owing_slow(WriterState* s, const Token* t) {
     // A blank owed at a line start is left out too, as after a wrap: the
     // next run finds the token there either way.
     if (blank && s->out_column > 0) {
-      if (fits_with_blank) {
+      if (input_line_end) {
+        wrap_line(s);
+      } else if (fits_with_blank) {
         emit_char(s, ' ');
       } else if (s->wrap_off || keeps_line) {
         emit_blank_unwrapped(s);

@@ -217,7 +217,7 @@ PLIM_INLINE void emit_token_owing(WriterState* w, const Token* token) {
     return;
   }
   if (width != token->length || w->level_change != 0 || column + 1 + width > LINE_WIDTH ||
-      out->end - out->pos < TOKEN_TEXT_SIZE + 64)
+      out->end - out->pos < TOKEN_TEXT_SIZE + 64 || (w->place_flags & PLACE_INPUT_LINE_END))
     return emit_token_owing_slow<Mode>(w, token);
   bool blank = w->blank_owed || (Mode::parts_joining_tokens && joins_written(w, token));
   if constexpr (Mode::breaks_where_readers_break) take_place(w, blank);

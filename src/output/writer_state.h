@@ -45,6 +45,7 @@ enum : uint8_t {
   PLACE_HOLDABLE = 1,  // the line may end there (the layout's rule) once a later token passes column 80
   PLACE_BARRIER = 2,   // no line may be broken there, nor at a place held before it
   PLACE_LINE_LEVEL = 4,  // its level is its bracket's line's plus a constant (a paren's, a template list's)
+  PLACE_INPUT_LINE_END = 8,  // places_keep_input_line_ends: the line ends there if it may
 };
 
 struct WriterState {
