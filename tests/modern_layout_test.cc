@@ -307,6 +307,8 @@ TEST(ModernConventions, BracedLists) {
       {"a name before '{' in the call after a call is a list's; after a declarator, a macro's before the body",
        "void f() {\n    a.f()(Obj{});\n    f()(1, T{2});\n}\nvoid g() FOO {x();}\n", {"-m"},
        "void f() {\n    a.f()(Obj{});\n    f()(1, T{2});\n}\nvoid g() FOO { x(); }\n"},
+      {"designators after a ',' are parted from it", "S s = {.a = 1,.b = f(1,2),.c{3}};\ng({.x = 1 , .y = 2});\n",
+       {"-m"}, "S s = {.a = 1, .b = f(1, 2), .c{3}};\ng({.x = 1, .y = 2});\n"},
   });
 }
 

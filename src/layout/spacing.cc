@@ -208,8 +208,10 @@ Space current_spacing(LayoutState* s, Reading* r, bool votes) {
     case SORT_LABEL_COLON:
     case SORT_ATTRIBUTE_COLON:
     case SORT_POSTFIX:
-    case SORT_MEMBER:
       return TIGHT;
+    case SORT_MEMBER:
+      // After a ',' only a designator's '.' can stand: {.a = 1, .b = 2}.
+      return c->prev == SORT_COMMA ? BLANK : TIGHT;
     case SORT_ELLIPSIS:
       if (c->prev == SORT_DECLARATOR && look_ahead(s, r)->kind == TK_WORD) c->blank_after = c->declarator_after;
       return c->prev == SORT_COMMA || c->prev == SORT_BINARY ? BLANK : TIGHT;
