@@ -14,6 +14,19 @@ static int16_t access_label_level(LayoutState* s, const OpenBracket* b) {
   return b->statement_level;
 }
 
+bool begins_specifier(int sort) {
+  switch (sort) {
+    case SORT_TYPE_KEYWORD:
+    case SORT_CV:
+    case SORT_KEYWORD:
+    case SORT_TYPENAME:
+    case SORT_OPERATOR_KEYWORD:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool declarator_may_follow(const LayoutContext* c) {
   int role = innermost(c)->role;
   if ((role != ROLE_NAMESPACE && role != ROLE_CLASS) || c->statement_expr) return false;
@@ -40,13 +53,8 @@ bool declarator_may_follow(const LayoutContext* c) {
 // static void / f(int x), U_CAPI int32_t U_EXPORT2 / u_f(), T / A<T>::g().
 static bool begins_declarator(LayoutState* s, Reading* r) {
   if (!r->code || !declarator_may_follow(&s->layout)) return false;
+  if (begins_specifier(r->sort)) return true;
   switch (r->sort) {
-    case SORT_TYPE_KEYWORD:
-    case SORT_CV:
-    case SORT_KEYWORD:
-    case SORT_TYPENAME:
-    case SORT_OPERATOR_KEYWORD:
-      return true;
     case SORT_UNARY:
       return r->token->text[0] == '~';
     case SORT_NAME:

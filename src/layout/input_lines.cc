@@ -25,19 +25,9 @@ bool place_keeps_input_line_end(const LayoutState* s) {
   // A line begun inside an attribute that began its line would end the
   // attribute's line of its own, which a break the writer holds does not.
   if (c->line_macro == MACRO_ATTRIBUTE) return false;
-  switch (c->prev) {
-    case SORT_COMMA:
-    case SORT_BINARY:
-    case SORT_QUESTION:
-      return true;
-    case SORT_SEMICOLON:
-      return c->depth > 0 && (innermost(c)->flags & BRACKET_FOR);
-    default:
-      break;
-  }
-  if (c->cur_sort == SORT_COLON) return innermost(c)->ternaries > 0;
-  return c->cur_sort == SORT_BINARY && (t->text[0] == '<' || t->text[0] == '>') && t->text[0] == t->text[1] &&
-         t->text[2] == 0;
+  // And after a for header's ';'.
+  if (c->prev == SORT_SEMICOLON) return c->depth > 0 && (innermost(c)->flags & BRACKET_FOR);
+  return inside_statement_place(c, t);
 }
 
 // A line end owed before the current token, unless the output stands at a
@@ -138,17 +128,8 @@ static bool declarator_line(const LayoutState* s) {
   const Token* t = s->cur;
   if (t->kind == TK_OPERATOR) return t->length == 1 && t->text[0] == '~';
   if (t->kind != TK_WORD) return false;
-  switch (sort_of_word_inline(t->text, t->length)) {
-    case SORT_NAME:
-    case SORT_TYPE_KEYWORD:
-    case SORT_CV:
-    case SORT_KEYWORD:
-    case SORT_TYPENAME:
-    case SORT_OPERATOR_KEYWORD:
-      return true;
-    default:
-      return false;
-  }
+  int sort = sort_of_word_inline(t->text, t->length);
+  return sort == SORT_NAME || begins_specifier(sort);
 }
 
 template <class Mode>

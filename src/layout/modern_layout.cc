@@ -794,6 +794,19 @@ static bool is_shift(const Token* t) {
   return t->text[0] == t->text[1] && (t->text[0] == '<' || t->text[0] == '>') && t->text[2] == 0;
 }
 
+bool inside_statement_place(const LayoutContext* c, const Token* t) {
+  switch (c->prev) {
+    case SORT_COMMA:
+    case SORT_BINARY:
+    case SORT_QUESTION:
+      return true;
+    default:
+      break;
+  }
+  if (c->cur_sort == SORT_COLON) return innermost(c)->ternaries > 0;
+  return c->cur_sort == SORT_BINARY && is_shift(t);
+}
+
 // The rank of the place before the token where a reader breaks a long
 // line, 0 where none does: after a ',', a ';', a binary operator (but
 // before a shift operator, which leads its operand in a chain) or '?',
@@ -857,10 +870,7 @@ static int reader_place_rank(const LayoutState* s, const Token* t) {
 static bool place_holds(const LayoutState* s, const Reading* r) {
   const LayoutContext* c = &s->layout;
   if (c->depth > LAYOUT_STACK_DEPTH) return false;
-  bool ternary_colon = c->cur_sort == SORT_COLON && innermost(c)->ternaries > 0;
-  if (!(c->prev == SORT_COMMA || c->prev == SORT_BINARY || c->prev == SORT_QUESTION || ternary_colon ||
-        (c->cur_sort == SORT_BINARY && is_shift(r->token))))
-    return false;
+  if (!inside_statement_place(c, r->token)) return false;
   return r->code && !r->label && c->statement_begun && c->state == 0 &&
          (c->line_macro == MACRO_NONE || c->line_macro == MACRO_ARGUMENTS || c->line_macro == MACRO_ATTRIBUTE) &&
          !c->vote_pending && !c->colon_flush && !c->line_restart && c->operator_stage == OPERATOR_NONE &&

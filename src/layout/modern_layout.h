@@ -201,6 +201,14 @@ int16_t level_of_line(LayoutState* state, Reading* r);
 // after the last code token: a type, a name, a keyword or a template
 // list's '>' of a declaration at a namespace's or class's level.
 bool declarator_may_follow(const LayoutContext* c);
+// Whether a word of the sort, where a declarator may follow, is more of the
+// declaration: a type, cv, operator or other keyword, or typename.
+bool begins_specifier(int sort);
+
+// Whether a long line may break before the current token inside a
+// statement, by the tokens' kinds: after ',', '?' or a binary operator,
+// before a shift operator or a conditional's ':'.
+bool inside_statement_place(const LayoutContext* c, const Token* t);
 // Whether the last code token ends a control statement's head: the ) of
 // if, for, while, switch or catch, or else, do, try.
 bool follows_control(const LayoutContext* c);

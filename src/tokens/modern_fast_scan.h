@@ -92,6 +92,17 @@ static PLIM_INLINE int plain_operator_kind(int ch, int next) {
 
 // Scans the token at the input's position when it is one of the short
 // way's; returns false, having changed nothing, for any other.
+// A one-character token of the kind: its text, and the input after it.
+static PLIM_INLINE const unsigned char* take_one_char(ScanState* sc, Token* t, int kind, int ch,
+                                                      const unsigned char* p) {
+  t->kind = static_cast<TokenKind>(kind);
+  t->text[0] = static_cast<char>(ch);
+  t->text[1] = 0;
+  t->length = t->width = 1;
+  sc->line_has_code = 1;
+  return p + 1;
+}
+
 static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
   // -x drops comments in a loop of its own; a lone backslash marks the
   // token after it.
@@ -110,12 +121,7 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
     if (!after) return false;
     sc->line_has_code = 1;
   } else if (is_plain_single(ch) || (ch == '(' && p == begin)) {
-    t->kind = static_cast<TokenKind>(ch);
-    t->text[0] = static_cast<char>(ch);
-    t->text[1] = 0;
-    t->length = t->width = 1;
-    sc->line_has_code = 1;
-    after = p + 1;
+    after = take_one_char(sc, t, ch, ch, p);
   } else if (ch == '\n' && !sc->opt_reformat_or_strip) {
     // Read as next_char reads a line feed in hand: the column starts again.
     after = p + 1;
@@ -129,12 +135,7 @@ static PLIM_INLINE bool scan_plain_token(ScanState* sc, Token* t) {
     t->width = 0;
     sc->line_has_code = 0;
   } else if (int kind = p + 1 < end ? plain_operator_kind(ch, p[1]) : 0) {
-    t->kind = static_cast<TokenKind>(kind);
-    t->text[0] = static_cast<char>(ch);
-    t->text[1] = 0;
-    t->length = t->width = 1;
-    sc->line_has_code = 1;
-    after = p + 1;
+    after = take_one_char(sc, t, kind, ch, p);
   } else {
     return false;
   }
